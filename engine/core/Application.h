@@ -1,0 +1,29 @@
+// Application facilities: quitting, the target frame rate, the persistent data
+// directory, the asset folder and the screen size the game sees.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+struct ApplicationState {
+    /// Frames per second the real clock paces to; -1 means the platform default.
+    int targetFrameRate = -1;
+    /// Where the game keeps files between runs, without a trailing separator.
+    std::string persistentDataPath;
+    /// The folder holding scenes/, prefabs/ and project.json.
+    std::string assetsPath;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    bool quitRequested = false;
+    bool isFocused = true;
+
+    /// Asks the main loop to end after the current frame.
+    void Quit() { quitRequested = true; }
+};
+
+/// SDL's preference path for the game (~/.local/share/<org>/<app> on Linux),
+/// created if needed, without the trailing separator.
+std::string DefaultPersistentDataPath();
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/core/Component.h"
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Routine.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner->transform(); }
+
+void Component::SetEnabled(bool value) {
+    if (enabledFlag == value) return;
+    enabledFlag = value;
+    if (value)
+        Lifecycle::EnableComponent(*this);
+    else
+        Lifecycle::DisableComponent(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabledFlag && owner && owner->activeInHierarchy();
+}
+
+std::string_view Component::TypeName() const {
+    const TypeDesc* t = TypeRegistry::Find(typeid(*this));
+    return t ? std::string_view(t->name) : std::string_view("Component");
+}
+
+void Component::StartCoroutine(Routine routine) {
+    Engine::Current().routines.Start(this, std::move(routine));
+}
+
+void Component::StopAllCoroutines() { Engine::Current().routines.StopAll(this); }
+
+void Component::Invoke(std::string_view operation, float delay) {
+    Engine::Current().delayedCalls.Add(this, std::string(operation), delay);
+}
+
+void Component::CancelInvoke() { Engine::Current().delayedCalls.Cancel(this); }
+
+}  // namespace engine

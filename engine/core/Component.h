@@ -1,0 +1,69 @@
+// Base of every behaviour placed on a game object. The engine calls the hooks
+// at fixed moments of the frame; all of them are optional.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Routine;
+class Lifecycle;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabledFlag; }
+    /// Enables or disables the component, calling OnEnable/OnDisable as needed.
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    /// The registered type name ("Transform", "GameManager").
+    std::string_view TypeName() const;
+
+    /// Starts a timed routine tied to this component: it stops when the
+    /// component is destroyed or its object is deactivated.
+    void StartCoroutine(Routine routine);
+    void StopAllCoroutines();
+    /// Calls the public operation of that name after `delay` seconds of scaled time.
+    void Invoke(std::string_view operation, float delay);
+    void CancelInvoke();
+
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnGUI() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Lifecycle;
+    friend class Engine;
+
+    GameObject* owner = nullptr;
+    bool enabledFlag = true;
+    bool awoken = false;
+    bool started = false;
+    bool enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyMarked = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Lifecycle.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
+    auto t = std::make_unique<Transform>();
+    t->owner = this;
+    transformComponent = t.get();
+    componentList.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Children first, then components, so nothing outlives what it points at.
+    childObjects.clear();
+    componentList.clear();
+}
+
+Scene* GameObject::scene() const {
+    const GameObject* o = this;
+    while (o->parentObject) o = o->parentObject;
+    return o->rootScene;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parentObject)
+        if (!o->active) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (active == value) return;
+    bool wasActive = activeInHierarchy();
+    active = value;
+    if (!live) return;
+    if (!wasActive && activeInHierarchy()) Lifecycle::OnActivated(*this);
+    if (wasActive && !activeInHierarchy()) Lifecycle::OnDeactivated(*this);
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner = this;
+    componentList.push_back(std::move(component));
+    if (live && activeInHierarchy()) Lifecycle::EnableComponent(*c);
+    return c;
+}
+
+void Destroy(GameObject* object) {
+    if (object && !object->isMarkedForDestroy()) Engine::Current().MarkForDestroy(object);
+}
+
+void Destroy(Component* component) {
+    if (component) Engine::Current().MarkForDestroy(component);
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include "engine/core/Routine.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+void Suspend(Routine::Handle h, WaitCondition::Kind kind, double until = 0.0,
+             std::function<bool()> ready = {}) {
+    WaitCondition& w = h.promise().wait;
+    w.kind = kind;
+    w.until = until;
+    w.ready = std::move(ready);
+    w.suspendedFrame = Time().frameCount;
+}
+
+bool IsDue(const WaitCondition& w) {
+    const TimeState& t = Time();
+    if (t.frameCount <= w.suspendedFrame) return false;
+    switch (w.kind) {
+        case WaitCondition::Kind::NextFrame: return true;
+        case WaitCondition::Kind::ScaledSeconds: return t.time >= w.until;
+        case WaitCondition::Kind::RealSeconds: return t.unscaledTime >= w.until;
+        case WaitCondition::Kind::Until: return !w.ready || w.ready();
+    }
+    return true;
+}
+
+void ReportError(Component* owner, std::exception_ptr error) {
+    std::string what = "unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    Debug::Logf("{} on '{}': routine failed: {}", owner->TypeName(), owner->gameObject().name,
+                what);
+}
+
+}  // namespace
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+    Suspend(h, WaitCondition::Kind::NextFrame);
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+    Suspend(h, WaitCondition::Kind::ScaledSeconds, Time().time + seconds);
+}
+
+void WaitSecondsRealtime::await_suspend(Routine::Handle h) const {
+    Suspend(h, WaitCondition::Kind::RealSeconds, Time().unscaledTime + seconds);
+}
+
+void Until::await_suspend(Routine::Handle h) const {
+    Suspend(h, WaitCondition::Kind::Until, 0.0, ready);
+}
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+void RoutineScheduler::Clear() {
+    for (Entry& e : entries)
+        if (e.handle) e.handle.destroy();
+    entries.clear();
+}
+
+void RoutineScheduler::Start(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    if (h.promise().error) ReportError(owner, h.promise().error);
+    if (h.done() || !owner || !owner->gameObject().activeInHierarchy()) {
+        h.destroy();
+        return;
+    }
+    entries.push_back(Entry{Ref<Component>(owner), owner, h, false});
+}
+
+void RoutineScheduler::StopAll(Component* owner) {
+    for (Entry& e : entries)
+        if (e.ownerRaw == owner) e.stopped = true;
+    if (!resuming) Sweep();
+}
+
+void RoutineScheduler::ResumeDue() {
+    resuming = true;
+    size_t count = entries.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Copy what we need: a resumed routine may start others and grow the list.
+        Routine::Handle h = entries[i].handle;
+        if (entries[i].stopped || !entries[i].owner) {
+            entries[i].stopped = true;
+            continue;
+        }
+        if (!IsDue(h.promise().wait)) continue;
+        h.resume();
+        if (h.promise().error) {
+            ReportError(entries[i].ownerRaw, h.promise().error);
+            h.promise().error = nullptr;
+        }
+        if (h.done()) entries[i].stopped = true;
+    }
+    resuming = false;
+    Sweep();
+}
+
+void RoutineScheduler::Sweep() {
+    auto dead = std::stable_partition(entries.begin(), entries.end(),
+                                      [](const Entry& e) { return !e.stopped && e.owner; });
+    for (auto it = dead; it != entries.end(); ++it) it->handle.destroy();
+    entries.erase(dead, entries.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+// How values travel to and from JSON: scene files, event arguments and the
+// automation commands all read and write fields through these codecs.
+//
+// Every codec has
+//   static Json Write(const V&);
+//   static std::string Read(const Json&, V&, const ReadContext&);  // "" or what is wrong
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+class Prefab;
+
+/// What a read needs to resolve references: objects by path, assets by path.
+struct ReadContext {
+    std::function<GameObject*(std::string_view path)> findObject;
+    std::function<std::shared_ptr<Prefab>(std::string_view path, std::string& error)> loadPrefab;
+};
+
+/// The path of an object from its root ("Systems/LoadingScreen").
+std::string PathOf(const GameObject& object);
+
+template <class V, class Enable = void>
+struct Codec;
+
+/// Names for an enumeration: specialise with
+///   static constexpr std::pair<E, const char*> values[] = {{E::None, "None"}, ...};
+template <class E>
+struct EnumNames;
+
+template <class T>
+class TypeInfo;
+
+/// A plain record (such as saved settings) that lists its fields with
+/// `static void Reflect(TypeInfo<T>&)`.
+template <class T>
+concept Record = !std::is_base_of_v<Component, T> && requires(TypeInfo<T>& t) { T::Reflect(t); };
+
+template <>
+struct Codec<bool> {
+    static Json Write(const bool& v) { return v; }
+    static std::string Read(const Json& j, bool& v, const ReadContext&) {
+        if (!j.is_boolean()) return "expected true or false";
+        v = j.get<bool>();
+        return {};
+    }
+};
+
+template <class N>
+    requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>)
+struct Codec<N> {
+    static Json Write(const N& v) { return v; }
+    static std::string Read(const Json& j, N& v, const ReadContext&) {
+        if (!j.is_number()) return "expected a number";
+        if constexpr (std::is_integral_v<N>) {
+            double d = j.get<double>();
+            if (d != static_cast<double>(static_cast<long long>(d))) return "expected a whole number";
+            v = static_cast<N>(static_cast<long long>(d));
+        } else {
+            v = j.get<N>();
+        }
+        return {};
+    }
+};
+
+template <>
+struct Codec<std::string> {
+    static Json Write(const std::string& v) { return v; }
+    static std::string Read(const Json& j, std::string& v, const ReadContext&) {
+        if (!j.is_string()) return "expected a string";
+        v = j.get<std::string>();
+        return {};
+    }
+};
+
+namespace detail {
+template <int N, class Vec>
+std::string ReadFloats(const Json& j, Vec& v) {
+    if (!j.is_array() || j.size() != N) return "expected an array of " + std::to_string(N) + " numbers";
+    for (int i = 0; i < N; ++i) {
+        if (!j[i].is_number()) return "expected an array of " + std::to_string(N) + " numbers";
+        v[i] = j[i].template get<float>();
+    }
+    return {};
+}
+}  // namespace detail
+
+template <int N>
+struct Codec<glm::vec<N, float, glm::defaultp>> {
+    using V = glm::vec<N, float, glm::defaultp>;
+    static Json Write(const V& v) {
+        Json a = Json::array();
+        for (int i = 0; i < N; ++i) a.push_back(v[i]);
+        return a;
+    }
+    static std::string Read(const Json& j, V& v, const ReadContext&) {
+        return detail::ReadFloats<N>(j, v);
+    }
+};
+
+template <class E>
+    requires std::is_enum_v<E> && requires { EnumNames<E>::values; }
+struct Codec<E> {
+    static Json Write(const E& v) {
+        for (auto& [value, name] : EnumNames<E>::values)
+            if (value == v) return name;
+        return static_cast<long long>(v);
+    }
+    static std::string Read(const Json& j, E& v, const ReadContext&) {
+        if (j.is_string()) {
+            for (auto& [value, name] : EnumNames<E>::values)
+                if (j.get<std::string>() == name) {
+                    v = value;
+                    return {};
+                }
+            return "no such value '" + j.get<std::string>() + "'";
+        }
+        if (j.is_number_integer()) {
+            for (auto& [value, name] : EnumNames<E>::values)
+                if (static_cast<long long>(value) == j.get<long long>()) {
+                    v = value;
+                    return {};
+                }
+        }
+        return "expected one of the value names";
+    }
+};
+
+template <class V>
+struct Codec<std::vector<V>> {
+    static Json Write(const std::vector<V>& list) {
+        Json a = Json::array();
+        for (const V& v : list) a.push_back(Codec<V>::Write(v));
+        return a;
+    }
+    static std::string Read(const Json& j, std::vector<V>& list, const ReadContext& ctx) {
+        if (!j.is_array()) return "expected an array";
+        std::vector<V> out(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            std::string e = Codec<V>::Read(j[i], out[i], ctx);
+            if (!e.empty()) return "[" + std::to_string(i) + "]: " + e;
+        }
+        list = std::move(out);
+        return {};
+    }
+};
+
+/// References to objects and components are written as object paths.
+template <class T>
+    requires std::is_base_of_v<Object, T>
+struct Codec<Ref<T>> {
+    static Json Write(const Ref<T>& r) {
+        T* t = r.Get();
+        if (!t) return nullptr;
+        if constexpr (std::is_same_v<T, GameObject>)
+            return PathOf(*t);
+        else
+            return PathOf(t->gameObject());
+    }
+    static std::string Read(const Json& j, Ref<T>& r, const ReadContext& ctx) {
+        if (j.is_null()) {
+            r.Reset();
+            return {};
+        }
+        if (!j.is_string()) return "expected an object path or null";
+        std::string path = j.get<std::string>();
+        GameObject* o = ctx.findObject ? ctx.findObject(path) : nullptr;
+        if (!o) return "no object at '" + path + "'";
+        if constexpr (std::is_same_v<T, GameObject>) {
+            r = Ref<GameObject>(o);
+        } else {
+            T* c = o->GetComponent<T>();
+            if (!c) return "'" + path + "' has no such component";
+            r = Ref<T>(c);
+        }
+        return {};
+    }
+};
+
+}  // namespace engine

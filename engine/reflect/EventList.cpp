@@ -1,0 +1,83 @@
+#include "engine/reflect/EventList.h"
+
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+void EventList::Invoke(const Json* dynamicArgument) const {
+    auto snapshot = calls;  // a call may rewire the list
+    for (const EventCall& call : snapshot) {
+        GameObject* target = call.target.Get();
+        if (!target) continue;  // its object is gone
+        const TypeDesc* type = TypeRegistry::Find(call.type);
+        Component* c = type ? TypeRegistry::FindComponent(*target, *type) : nullptr;
+        if (!c) {
+            Debug::Logf("Event: '{}' has no {} for {}", target->name, call.type, call.operation);
+            continue;
+        }
+        const OperationDesc* op = type->FindOperation(call.operation);
+        const Json* arg = call.hasArgument ? &call.argument
+                          : (op && op->takesArgument) ? dynamicArgument
+                                                      : nullptr;
+        Lifecycle::Guard(*c, call.operation.c_str(), [&] {
+            std::string error;
+            if (!TypeRegistry::CallOperation(*c, call.operation, arg, error))
+                Debug::Logf("Event: {}.{} on '{}': {}", call.type, call.operation, target->name,
+                            error);
+        });
+    }
+}
+
+Json Codec<EventList>::Write(const EventList& list) {
+    Json a = Json::array();
+    for (const EventCall& c : list.calls) {
+        Json e = {{"target", c.target ? Json(PathOf(*c.target.Get())) : Json(nullptr)},
+                  {"call", c.type + "." + c.operation}};
+        if (c.hasArgument) e["argument"] = c.argument;
+        a.push_back(std::move(e));
+    }
+    return a;
+}
+
+std::string Codec<EventList>::Read(const Json& j, EventList& list, const ReadContext& ctx) {
+    if (!j.is_array()) return "expected an array of calls";
+    EventList out;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const Json& e = j[i];
+        std::string where = "[" + std::to_string(i) + "]: ";
+        if (!e.is_object() || !e.contains("target") || !e.contains("call") ||
+            !e["target"].is_string() || !e["call"].is_string())
+            return where + "expected {\"target\": path, \"call\": \"Type.Operation\"}";
+        for (auto& [key, value] : e.items())
+            if (key != "target" && key != "call" && key != "argument")
+                return where + "unknown key '" + key + "'";
+        EventCall call;
+        std::string path = e["target"].get<std::string>();
+        std::string spec = e["call"].get<std::string>();
+        auto dot = spec.find('.');
+        if (dot == std::string::npos) return where + "call '" + spec + "' is not Type.Operation";
+        call.type = spec.substr(0, dot);
+        call.operation = spec.substr(dot + 1);
+        const TypeDesc* type = TypeRegistry::Find(call.type);
+        if (!type || !type->isComponent) return where + "unknown type '" + call.type + "'";
+        const OperationDesc* op = type->FindOperation(call.operation);
+        if (!op) return where + "unknown operation '" + spec + "'";
+        GameObject* target = ctx.findObject ? ctx.findObject(path) : nullptr;
+        if (!target) return where + "no object at '" + path + "'";
+        if (!TypeRegistry::FindComponent(*target, *type))
+            return where + "'" + path + "' has no " + call.type;
+        call.target = Ref<GameObject>(target);
+        if (e.contains("argument")) {
+            if (!op->takesArgument) return where + spec + " takes no argument";
+            call.hasArgument = true;
+            call.argument = e["argument"];
+        }
+        out.calls.push_back(std::move(call));
+    }
+    list = std::move(out);
+    return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "engine/reflect/TypeRegistry.h"
+
+#include <deque>
+
+#include "engine/scene/ObjectPath.h"
+
+namespace engine {
+namespace {
+
+// A deque keeps descriptions in place as types are added.
+std::deque<TypeDesc>& Types() {
+    static std::deque<TypeDesc> types;
+    return types;
+}
+
+}  // namespace
+
+const FieldDesc* TypeDesc::FindField(std::string_view n) const {
+    for (const FieldDesc& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OperationDesc* TypeDesc::FindOperation(std::string_view n) const {
+    for (const OperationDesc& op : operations)
+        if (op.name == n) return &op;
+    return nullptr;
+}
+
+TypeDesc& TypeRegistry::Add(std::string name, std::type_index type) {
+    TypeDesc& d = Types().emplace_back();
+    d.name = std::move(name);
+    d.type = type;
+    return d;
+}
+
+TypeDesc* TypeRegistry::FindMutable(std::type_index type) {
+    for (TypeDesc& d : Types())
+        if (d.type == type) return &d;
+    return nullptr;
+}
+
+const TypeDesc* TypeRegistry::Find(std::string_view name) {
+    for (const TypeDesc& d : Types())
+        if (d.name == name) return &d;
+    return nullptr;
+}
+
+const TypeDesc* TypeRegistry::Find(std::type_index type) { return FindMutable(type); }
+
+Component* TypeRegistry::FindComponent(const GameObject& object, const TypeDesc& type) {
+    if (!type.isInstance) return nullptr;
+    for (auto& c : object.components())
+        if (type.isInstance(*c)) return c.get();
+    return nullptr;
+}
+
+void TypeRegistry::AddComponentBasics(TypeDesc& d) {
+    if (d.type == std::type_index(typeid(Transform))) return;
+    FieldDesc f;
+    f.name = "enabled";
+    f.get = [](const void* p) { return Json(static_cast<const Component*>(p)->enabled()); };
+    f.set = [](void* p, const Json& j, const ReadContext& ctx) {
+        bool v = false;
+        std::string e = Codec<bool>::Read(j, v, ctx);
+        if (e.empty()) static_cast<Component*>(p)->SetEnabled(v);
+        return e;
+    };
+    d.fields.push_back(std::move(f));
+}
+
+bool TypeRegistry::CallOperation(Component& target, std::string_view operation,
+                                 const Json* argument, std::string& error,
+                                 Json* result) {
+    const TypeDesc* type = Find(typeid(target));
+    if (!type) {
+        error = "unregistered component type";
+        return false;
+    }
+    const OperationDesc* op = type->FindOperation(operation);
+    if (!op) {
+        error = "no operation '" + std::string(operation) + "'";
+        return false;
+    }
+    Json out;
+    error = op->call(static_cast<void*>(&target), argument, WorldReadContext(), out);
+    if (result) *result = out;
+    return error.empty();
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// Object paths: the names from the root joined with '/', where the second of
+// two siblings with one name is "Name[1]", the third "Name[2]".
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/reflect/Codec.h"
+
+namespace engine {
+
+using RootList = std::vector<const std::vector<std::unique_ptr<GameObject>>*>;
+
+/// Finds an object under the given root lists (taken in order as one list).
+GameObject* FindByPath(const RootList& roots, std::string_view path);
+/// Finds an object in every loaded scene, persistent objects included.
+GameObject* FindByPath(std::string_view path);
+/// A read context that resolves paths in the running game.
+const ReadContext& WorldReadContext();
+/// Every object of the running game in scene order (depth first).
+void ForEachObject(const std::function<void(GameObject&)>& visit);
+
+}  // namespace engine

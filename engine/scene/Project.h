@@ -1,0 +1,25 @@
+// Project-wide settings from assets/project.json: the build list of scenes,
+// the layer and tag names, and physics settings.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct ProjectSettings {
+    std::vector<std::string> build;       ///< scene names by build index
+    std::array<std::string, 32> layers;   ///< layer names by number ("" = unused)
+    std::vector<std::string> tags{"Untagged"};
+    bool queriesHitTriggers = true;
+
+    /// Reads `assetsPath`/project.json; returns "" or the one-line error.
+    std::string Load(const std::string& assetsPath);
+    /// The layer number of a name, or -1.
+    int LayerIndex(std::string_view name) const;
+    bool HasTag(std::string_view tag) const;
+};
+
+}  // namespace engine

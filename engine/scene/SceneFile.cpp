@@ -1,0 +1,203 @@
+#include "engine/scene/SceneFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/ObjectPath.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Project.h"
+
+namespace engine {
+
+std::string ReadJsonFile(const std::string& assetsPath, const std::string& file, Json& out) {
+    std::ifstream in(assetsPath + "/" + file, std::ios::binary);
+    if (!in) return file + ": cannot open the file";
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        out = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        return file + ": bad JSON at byte " + std::to_string(e.byte) + ": " +
+               std::string(e.what()).substr(std::string(e.what()).find(':') + 2);
+    }
+    return {};
+}
+
+namespace {
+
+struct PendingComponent {
+    GameObject* object;
+    Component* component;
+    const TypeDesc* type;
+    const Json* entry;
+};
+
+class Builder {
+public:
+    Builder(const std::string& f, const ProjectSettings& p) : file(f), project(p) {
+        context.findObject = [this](std::string_view path) {
+            return FindByPath(RootList{&roots}, path);
+        };
+        context.loadPrefab = [](std::string_view path, std::string& error) {
+            return Prefab::Load(path, error);
+        };
+    }
+
+    std::string Build(const Json& doc) {
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+            return file + ": expected {\"objects\": [...]}";
+        for (auto& [key, value] : doc.items())
+            if (key != "objects") return file + ": unknown key '" + key + "'";
+        const Json& objects = doc["objects"];
+        for (size_t i = 0; i < objects.size(); ++i) {
+            std::string e = AddObject(objects[i], i);
+            if (!e.empty()) return e;
+        }
+        for (const PendingComponent& pc : components) {
+            std::string e = SetFields(pc);
+            if (!e.empty()) return e;
+        }
+        return {};
+    }
+
+    std::vector<std::unique_ptr<GameObject>> roots;
+
+private:
+    std::string Fail(const std::string& object, const std::string& what) const {
+        return file + ": object '" + object + "': " + what;
+    }
+
+    std::string AddObject(const Json& entry, size_t index) {
+        std::string label = "#" + std::to_string(index);
+        if (!entry.is_object()) return Fail(label, "expected an object entry");
+        if (!entry.contains("name") || !entry["name"].is_string() ||
+            entry["name"].get<std::string>().empty())
+            return Fail(label, "field 'name': expected a name");
+        std::string name = entry["name"].get<std::string>();
+        if (name.find('/') != std::string::npos) return Fail(name, "field 'name': '/' is not allowed");
+        auto obj = std::make_unique<GameObject>(name);
+        GameObject* parent = nullptr;
+        for (auto& [key, value] : entry.items()) {
+            if (key == "name" || key == "components") continue;
+            if (key == "parent") {
+                if (!value.is_string()) return Fail(name, "field 'parent': expected a path");
+                parent = FindByPath(RootList{&roots}, value.get<std::string>());
+                if (!parent)
+                    return Fail(name, "field 'parent': no object at '" + value.get<std::string>() +
+                                          "' above this one");
+            } else if (key == "active") {
+                if (!value.is_boolean()) return Fail(name, "field 'active': expected true or false");
+                obj->SetActive(value.get<bool>());
+            } else if (key == "layer") {
+                int layer = value.is_string() ? project.LayerIndex(value.get<std::string>())
+                            : value.is_number_integer() ? value.get<int>()
+                                                        : -1;
+                if (layer < 0 || layer > 31)
+                    return Fail(name, "field 'layer': unknown layer " + value.dump());
+                obj->layer = layer;
+            } else if (key == "tag") {
+                if (!value.is_string() || !project.HasTag(value.get<std::string>()))
+                    return Fail(name, "field 'tag': unknown tag " + value.dump());
+                obj->tag = value.get<std::string>();
+            } else {
+                return Fail(name, "unknown field '" + key + "'");
+            }
+        }
+        GameObject* raw = obj.get();
+        if (parent) {
+            Adopt(*parent, std::move(obj));
+        } else {
+            roots.push_back(std::move(obj));
+        }
+        std::string path = PathIn(*raw);
+        if (entry.contains("components")) {
+            const Json& list = entry["components"];
+            if (!list.is_array()) return Fail(path, "field 'components': expected an array");
+            for (const Json& c : list) {
+                std::string e = AddComponent(*raw, path, c);
+                if (!e.empty()) return e;
+            }
+        }
+        return {};
+    }
+
+    std::string AddComponent(GameObject& obj, const std::string& path, const Json& entry) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+            return Fail(path, "field 'type': each component needs a type");
+        std::string typeName = entry["type"].get<std::string>();
+        const TypeDesc* type = TypeRegistry::Find(typeName);
+        if (!type || !type->isComponent) return Fail(path, "field 'type': unknown type '" + typeName + "'");
+        Component* c = nullptr;
+        if (typeName == "Transform") {
+            c = &obj.transform();
+        } else {
+            if (!type->create) return Fail(path, "field 'type': '" + typeName + "' cannot be placed");
+            c = obj.AddComponent(type->create());
+        }
+        components.push_back({&obj, c, type, &entry});
+        return {};
+    }
+
+    std::string SetFields(const PendingComponent& pc) {
+        std::string path = PathIn(*pc.object);
+        for (auto& [key, value] : pc.entry->items()) {
+            if (key == "type") continue;
+            std::string where = "field '" + pc.type->name + "." + key + "'";
+            const FieldDesc* f = pc.type->FindField(key);
+            if (!f) return Fail(path, where + ": unknown field");
+            if (!f->designer) return Fail(path, where + ": working state cannot be set in a file");
+            std::string e = f->set(static_cast<void*>(pc.component), value, context);
+            if (!e.empty()) return Fail(path, where + ": " + e);
+        }
+        return {};
+    }
+
+    // Paths inside the document, counted among the document's own objects.
+    std::string PathIn(const GameObject& o) const {
+        auto segment = [](const GameObject& g, const std::vector<std::unique_ptr<GameObject>>& sibs) {
+            int index = 0;
+            for (auto& s : sibs) {
+                if (s.get() == &g) break;
+                if (s->name == g.name) ++index;
+            }
+            return index == 0 ? g.name : g.name + "[" + std::to_string(index) + "]";
+        };
+        std::string path;
+        for (const GameObject* g = &o; g; g = g->parent()) {
+            const auto& sibs = g->parent() ? g->parent()->children() : roots;
+            path = path.empty() ? segment(*g, sibs) : segment(*g, sibs) + "/" + path;
+        }
+        return path;
+    }
+
+    static void Adopt(GameObject& parent, std::unique_ptr<GameObject> child);
+
+    const std::string& file;
+    const ProjectSettings& project;
+    ReadContext context;
+    std::vector<PendingComponent> components;
+};
+
+void Builder::Adopt(GameObject& parent, std::unique_ptr<GameObject> child) {
+    GameObject* raw = child.release();
+    // A detached object has no scene; SetParent takes ownership from the raw pointer.
+    raw->transform().SetParent(&parent.transform(), false);
+}
+
+}  // namespace
+
+std::string BuildObjects(const Json& document, const std::string& file,
+                         const ProjectSettings& project,
+                         std::vector<std::unique_ptr<GameObject>>& roots) {
+    Builder builder(file, project);
+    std::string error = builder.Build(document);
+    if (!error.empty()) {
+        roots.clear();
+        return error;
+    }
+    roots = std::move(builder.roots);
+    return {};
+}
+
+}  // namespace engine
