@@ -13,6 +13,8 @@ class GameObject;
 class Transform;
 class Routine;
 class Lifecycle;
+template <class T>
+class TypeInfo;
 
 class Component : public Object {
 public:

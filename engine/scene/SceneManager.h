@@ -77,3 +77,21 @@ private:
 };
 
 }  // namespace engine
+
+namespace engine {
+
+/// Operations show in automation as {"scene", "kind", "isDone"}; they cannot be set.
+template <>
+struct Codec<std::shared_ptr<AsyncOperation>> {
+    static Json Write(const std::shared_ptr<AsyncOperation>& op) {
+        if (!op) return nullptr;
+        return {{"scene", op->sceneName},
+                {"kind", op->kind == AsyncOperation::Kind::Load ? "load" : "unload"},
+                {"isDone", op->isDone}};
+    }
+    static std::string Read(const Json&, std::shared_ptr<AsyncOperation>&, const ReadContext&) {
+        return "operations under way cannot be set";
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "game/GameTypes.h"
+
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/core/BootLoader.h"
+#include "game/core/DataManager.h"
+#include "game/core/GameManager.h"
+#include "game/util/SlowMotionManager.h"
+
+namespace encore {
+
+void RegisterGameTypes() {
+    using engine::TypeRegistry;
+    engine::RegisterEngineTypes();
+    TypeRegistry::Register<GameManager>("GameManager");
+    TypeRegistry::Register<DataManager>("DataManager");
+    TypeRegistry::Register<BootLoader>("BootLoader");
+    TypeRegistry::Register<SlowMotionManager>("SlowMotionManager");
+}
+
+}  // namespace encore

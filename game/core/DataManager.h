@@ -1,0 +1,40 @@
+// Owns the saved settings in memory and keeps them in an XML file in the
+// persistent data directory. Read once when created; written whole by SaveData.
+#pragma once
+
+#include <string>
+
+#include "game/core/GameData.h"
+#include "game/core/Singleton.h"
+
+namespace encore {
+
+class DataManager : public Singleton<DataManager> {
+public:
+    /// Joined to the data directory as it stands, so it carries its separator.
+    static constexpr const char* kSaveFileName = "/GameData.xml";
+
+    GameData gameDataSave;
+    bool hasLoaded = false;
+
+    /// Writes the settings crash-safely: a temporary file in the same folder,
+    /// flushed and synced, then renamed over the old file.
+    void SaveData();
+    /// Reads the save file into gameDataSave. A file that cannot be read is
+    /// moved aside and the defaults are used.
+    void LoadData();
+    void DeleteSaveFile();
+    bool SaveFileExists() const;
+    std::string SavePath() const { return saveDirectory + kSaveFileName; }
+
+    static void Reflect(engine::TypeInfo<DataManager>& t);
+
+protected:
+    void Awake() override;
+
+private:
+    void MoveAside(const std::string& reason);
+    std::string saveDirectory;
+};
+
+}  // namespace encore

@@ -1,0 +1,98 @@
+#include "game/core/GameData.h"
+
+#include <cctype>
+#include <charconv>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "engine/reflect/TypeRegistry.h"
+
+namespace encore {
+namespace {
+
+// The shortest text that reads back as the same float, with a dot whatever the locale.
+std::string FloatText(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : "0";
+}
+
+bool ParseFloat(std::string_view text, float& out) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool ParseBool(std::string_view text, bool& out) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    if (text == "true" || text == "1") return out = true, true;
+    if (text == "false" || text == "0") return out = false, true;
+    return false;
+}
+
+}  // namespace
+
+void GameData::Audio::Reflect(engine::TypeInfo<Audio>& t) {
+    t.Field("musicVolume", &Audio::musicVolume);
+}
+
+void GameData::Reflect(engine::TypeInfo<GameData>& t) {
+    t.Field("audio", &GameData::audio).Field("isTutorialFinished", &GameData::isTutorialFinished);
+}
+
+std::string WriteGameDataXml(const GameData& data) {
+    pugi::xml_document doc;
+    auto decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "utf-8";
+    auto root = doc.append_child("GameData");
+    root.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
+    root.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
+    root.append_child("audio")
+        .append_child("musicVolume")
+        .text()
+        .set(FloatText(data.audio.musicVolume).c_str());
+    root.append_child("isTutorialFinished").text().set(data.isTutorialFinished ? "true" : "false");
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_indent | pugi::format_write_bom, pugi::encoding_utf8);
+    std::string text = out.str();
+    if (!text.empty() && text.back() == '\n') text.pop_back();  // the document ends at its last tag
+    return text;
+}
+
+std::optional<GameData> ReadGameDataXml(std::string_view text, std::string& error) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        error = std::string("not XML (") + parsed.description() + " at byte " +
+                std::to_string(parsed.offset) + ")";
+        return std::nullopt;
+    }
+    pugi::xml_node root = doc.document_element();
+    if (std::string_view(root.name()) != "GameData") {
+        error = "no GameData element";
+        return std::nullopt;
+    }
+    GameData data;
+    if (pugi::xml_node audio = root.child("audio")) {
+        if (pugi::xml_node volume = audio.child("musicVolume")) {
+            if (!ParseFloat(volume.child_value(), data.audio.musicVolume)) {
+                error = std::string("musicVolume '") + volume.child_value() + "' is not a number";
+                return std::nullopt;
+            }
+        }
+    }
+    if (pugi::xml_node tutorial = root.child("isTutorialFinished")) {
+        if (!ParseBool(tutorial.child_value(), data.isTutorialFinished)) {
+            error = std::string("isTutorialFinished '") + tutorial.child_value() +
+                    "' is not true or false";
+            return std::nullopt;
+        }
+    }
+    return data;
+}
+
+}  // namespace encore

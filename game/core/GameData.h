@@ -1,0 +1,36 @@
+// The saved settings: the music volume and whether the first-run tutorial has
+// been finished, with the XML form the save file keeps them in.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+template <class T>
+class TypeInfo;
+}
+
+namespace encore {
+
+struct GameData {
+    struct Audio {
+        float musicVolume = 0.7f;  ///< a fraction from 0 to 1
+        static void Reflect(engine::TypeInfo<Audio>& t);
+    };
+
+    Audio audio;
+    bool isTutorialFinished = false;
+
+    static void Reflect(engine::TypeInfo<GameData>& t);
+};
+
+/// The save document, byte for byte: a UTF-8 byte-order mark, the XML
+/// declaration, <GameData> with the xsi and xsd namespaces, two-space indent.
+std::string WriteGameDataXml(const GameData& data);
+/// Reads a save document. Elements are matched by name; missing ones keep
+/// their defaults and unknown ones are skipped. Returns nothing (and says why
+/// in `error`) when the text is not XML, holds no GameData or has a bad value.
+std::optional<GameData> ReadGameDataXml(std::string_view text, std::string& error);
+
+}  // namespace encore

@@ -1,0 +1,107 @@
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace encore {
+using engine::Debug;
+
+namespace {
+constexpr int kTargetFrameRate = 60;
+constexpr const char* kLoadCompleteLine = "GameManager: scene operation complete";
+}  // namespace
+
+void GameManager::Reflect(engine::TypeInfo<GameManager>& t) {
+    t.Field("currenteLevelIndex", &GameManager::currenteLevelIndex)
+        .Field("_currentScene", &GameManager::_currentScene)
+        .Field("SystemObjectTemplates", &GameManager::SystemObjectTemplates)
+        .Field("canInteract", &GameManager::canInteract)
+        .Field("loadingScreen", &GameManager::loadingScreen)
+        .Field("NrOfLosses", &GameManager::NrOfLosses)
+        .Field("connectionCheckUrl", &GameManager::connectionCheckUrl)
+        .State("spawnedSystemObjects", &GameManager::spawnedSystemObjects)
+        .State("pendingLoads", &GameManager::pendingLoads)
+        .State("isConnected", &GameManager::isConnected)
+        .ReadOnly("OnFadeInFadeOut",
+                  [](const GameManager&) { return static_cast<int>(OnFadeInFadeOut.size()); })
+        .Operation("LoadScene", &GameManager::LoadScene)
+        .Operation("UnloadScene", &GameManager::UnloadScene)
+        .Operation("SetCurrentLevelIndex", &GameManager::SetCurrentLevelIndex)
+        .Operation("CheckConnection", &GameManager::CheckConnection);
+}
+
+void GameManager::Awake() {
+    engine::Application().targetFrameRate = kTargetFrameRate;
+    Singleton::Awake();
+    canInteract = true;
+    engine::Scenes().DontDestroyOnLoad(gameObject());
+    pendingLoads.clear();
+    spawnedSystemObjects.clear();
+    for (const auto& prefab : SystemObjectTemplates) {
+        if (!prefab) continue;
+        engine::GameObject* spawned = engine::Instantiate(*prefab);
+        if (!spawned) continue;
+        Debug::Log(spawned->name);
+        spawnedSystemObjects.emplace_back(spawned);
+    }
+    _currentScene.clear();
+}
+
+void GameManager::OnDestroy() {
+    Singleton::OnDestroy();
+    for (auto& object : spawnedSystemObjects) engine::Destroy(object.Get());
+    spawnedSystemObjects.clear();
+}
+
+void GameManager::LoadScene(std::string sceneName) {
+    if (auto* screen = loadingScreen.Get()) screen->SetActive(true);
+    std::shared_ptr<engine::AsyncOperation> op = engine::Scenes().LoadSceneAsync(sceneName);
+    if (!op) {
+        Debug::Log("GameManager: cannot load scene " + sceneName);
+        return;
+    }
+    op->completed.Add(this, [this](engine::AsyncOperation& o) { OnLoadOperationComplete(o); });
+    pendingLoads.push_back(op);
+    _currentScene = sceneName;
+}
+
+void GameManager::OnLoadOperationComplete(engine::AsyncOperation& operation) {
+    std::erase_if(pendingLoads, [&](auto& op) { return op.get() == &operation; });
+    Debug::Log(kLoadCompleteLine);
+    if (auto* screen = loadingScreen.Get()) screen->SetActive(false);
+}
+
+void GameManager::UnloadScene(std::string sceneName) {
+    std::shared_ptr<engine::AsyncOperation> op = engine::Scenes().UnloadSceneAsync(sceneName);
+    if (!op) {
+        Debug::Log("GameManager: cannot unload scene " + sceneName);
+        return;
+    }
+    op->completed.Add(this, [this](engine::AsyncOperation& o) { OnUnloadOperationComplete(o); });
+    _currentScene.clear();
+    OnFadeInFadeOut.Clear();
+}
+
+void GameManager::OnUnloadOperationComplete(engine::AsyncOperation&) {
+    Debug::Log(kLoadCompleteLine);
+}
+
+void GameManager::SetCurrentLevelIndex(int index) { currenteLevelIndex = index; }
+
+bool GameManager::CheckConnection() {
+    StartCoroutine(ConnectionProbe([this](bool connected) { isConnected = connected; }));
+    return isConnected;
+}
+
+engine::Routine GameManager::ConnectionProbe(std::function<void(bool)> callback) {
+    std::shared_ptr<engine::WebRequest> request = engine::Engine::Current().web.Get(connectionCheckUrl);
+    co_await engine::Until{request};
+    bool connected = request->error.empty();
+    callback(connected);
+    isConnected = connected;
+}
+
+}  // namespace encore

@@ -1,0 +1,64 @@
+#include "tests/support/TestEngine.h"
+
+#include <atomic>
+#include <unistd.h>
+
+#include "game/GameTypes.h"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    auto base = std::filesystem::temp_directory_path() /
+                ("encore-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
+    dir = base.string();
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+TestEngine::TestEngine(const std::string& assets, const std::string& dataDir) {
+    encore::RegisterGameTypes();
+    engine::Debug::SetEcho(false);
+    if (dataDir.empty()) {
+        temp = std::make_unique<TempDir>();
+        data = temp->path();
+    } else {
+        data = dataDir;
+    }
+    engine::EngineOptions options;
+    options.assetsPath = assets;
+    options.dataPath = data;
+    options.logToFile = false;
+    engine = std::make_unique<engine::Engine>(options);
+    engine::Debug::TakeLines();
+}
+
+TestEngine::~TestEngine() {
+    engine.reset();
+    engine::Debug::TakeLines();
+}
+
+std::string TestEngine::Fixture(const std::string& name) {
+    return std::string(ENCORE_TEST_FIXTURES) + "/" + name;
+}
+
+std::string TestEngine::GameAssets() { return ENCORE_ASSETS; }
+
+void TestEngine::Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Frame();
+}
+
+std::vector<std::string> TestEngine::Log() { return engine::Debug::TakeLines(); }
+
+bool Contains(const std::vector<std::string>& lines, const std::string& text) {
+    for (auto& l : lines)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace testing_support
