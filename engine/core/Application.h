@@ -13,6 +13,8 @@ struct ApplicationState {
     std::string persistentDataPath;
     /// The folder holding scenes/, prefabs/ and project.json.
     std::string assetsPath;
+    /// Mip levels every texture skips (0 = full resolution).
+    int textureMipLimit = 0;
     int screenWidth = 1920;
     int screenHeight = 1080;
     bool quitRequested = false;

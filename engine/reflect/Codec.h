@@ -51,7 +51,9 @@ class TypeInfo;
 /// A plain record (such as saved settings) that lists its fields with
 /// `static void Reflect(TypeInfo<T>&)`.
 template <class T>
-concept Record = !std::is_base_of_v<Component, T> && requires(TypeInfo<T>& t) { T::Reflect(t); };
+concept Record = !std::is_base_of_v<Component, T> && requires(TypeInfo<T> & t) {
+    T::Reflect(t);
+};
 
 template <>
 struct Codec<bool> {
@@ -63,15 +65,24 @@ struct Codec<bool> {
     }
 };
 
+/// A float goes out as the shortest decimal that reads back as the same float
+/// (0.7f prints as 0.7, not 0.699999988).
+double ShortestDouble(float v);
+
 template <class N>
-    requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>)
-struct Codec<N> {
-    static Json Write(const N& v) { return v; }
+requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) struct Codec<N> {
+    static Json Write(const N& v) {
+        if constexpr (std::is_same_v<N, float>)
+            return ShortestDouble(v);
+        else
+            return v;
+    }
     static std::string Read(const Json& j, N& v, const ReadContext&) {
         if (!j.is_number()) return "expected a number";
         if constexpr (std::is_integral_v<N>) {
             double d = j.get<double>();
-            if (d != static_cast<double>(static_cast<long long>(d))) return "expected a whole number";
+            if (d != static_cast<double>(static_cast<long long>(d)))
+                return "expected a whole number";
             v = static_cast<N>(static_cast<long long>(d));
         } else {
             v = j.get<N>();
@@ -93,7 +104,8 @@ struct Codec<std::string> {
 namespace detail {
 template <int N, class Vec>
 std::string ReadFloats(const Json& j, Vec& v) {
-    if (!j.is_array() || j.size() != N) return "expected an array of " + std::to_string(N) + " numbers";
+    if (!j.is_array() || j.size() != N)
+        return "expected an array of " + std::to_string(N) + " numbers";
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) return "expected an array of " + std::to_string(N) + " numbers";
         v[i] = j[i].template get<float>();
@@ -107,7 +119,8 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
     using V = glm::vec<N, float, glm::defaultp>;
     static Json Write(const V& v) {
         Json a = Json::array();
-        for (int i = 0; i < N; ++i) a.push_back(v[i]);
+        for (int i = 0; i < N; ++i)
+            a.push_back(v[i]);
         return a;
     }
     static std::string Read(const Json& j, V& v, const ReadContext&) {
@@ -116,7 +129,9 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
 };
 
 template <class E>
-    requires std::is_enum_v<E> && requires { EnumNames<E>::values; }
+requires std::is_enum_v<E> && requires {
+    EnumNames<E>::values;
+}
 struct Codec<E> {
     static Json Write(const E& v) {
         for (auto& [value, name] : EnumNames<E>::values)
@@ -147,7 +162,8 @@ template <class V>
 struct Codec<std::vector<V>> {
     static Json Write(const std::vector<V>& list) {
         Json a = Json::array();
-        for (const V& v : list) a.push_back(Codec<V>::Write(v));
+        for (const V& v : list)
+            a.push_back(Codec<V>::Write(v));
         return a;
     }
     static std::string Read(const Json& j, std::vector<V>& list, const ReadContext& ctx) {
@@ -164,7 +180,7 @@ struct Codec<std::vector<V>> {
 
 /// References to objects and components are written as object paths.
 template <class T>
-    requires std::is_base_of_v<Object, T>
+requires std::is_base_of_v<Object, T>
 struct Codec<Ref<T>> {
     static Json Write(const Ref<T>& r) {
         T* t = r.Get();

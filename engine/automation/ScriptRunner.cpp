@@ -1,0 +1,318 @@
+#include "engine/automation/ScriptRunner.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/ObjectPath.h"
+
+namespace engine {
+namespace {
+
+/// A script line that cannot run; its message becomes {"error": ...}.
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string_view TrimLeft(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    return s;
+}
+
+std::string_view Trim(std::string_view s) {
+    s = TrimLeft(s);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+/// Takes the next word; a word in double quotes is read as a JSON string, so
+/// that paths with spaces can be written.
+std::string NextWord(std::string_view& rest) {
+    rest = TrimLeft(rest);
+    if (rest.empty()) return {};
+    if (rest.front() == '"') {
+        size_t i = 1;
+        while (i < rest.size() && rest[i] != '"')
+            i += rest[i] == '\\' ? 2 : 1;
+        if (i >= rest.size()) throw ScriptError("unterminated quoted word");
+        std::string word = Json::parse(rest.substr(0, i + 1)).get<std::string>();
+        rest.remove_prefix(i + 1);
+        return word;
+    }
+    size_t end = rest.find_first_of(" \t");
+    std::string word(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+    return word;
+}
+
+std::string Required(std::string_view& rest, const char* what) {
+    std::string word = NextWord(rest);
+    if (word.empty()) throw ScriptError(std::string("missing ") + what);
+    return word;
+}
+
+void NoMore(std::string_view rest) {
+    if (!Trim(rest).empty()) throw ScriptError("unexpected '" + std::string(Trim(rest)) + "'");
+}
+
+double Number(const std::string& word, const char* what) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || p != word.data() + word.size())
+        throw ScriptError(std::string(what) + " must be a number, not '" + word + "'");
+    return v;
+}
+
+Json ParseJson(std::string_view text) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error&) {
+        throw ScriptError("bad JSON value: " + std::string(text));
+    }
+}
+
+GameObject& ObjectAt(const std::string& path) {
+    GameObject* o = FindByPath(path);
+    if (!o) throw ScriptError("no object at '" + path + "'");
+    return *o;
+}
+
+const TypeDesc& ComponentType(const std::string& name) {
+    const TypeDesc* t = TypeRegistry::Find(name);
+    if (!t || !t->isComponent) throw ScriptError("unknown component type '" + name + "'");
+    return *t;
+}
+
+Component& ComponentOn(GameObject& o, const TypeDesc& type, const std::string& path) {
+    Component* c = TypeRegistry::FindComponent(o, type);
+    if (!c) throw ScriptError("'" + path + "' has no " + type.name);
+    return *c;
+}
+
+/// "Type.field.sub.sub" -> type, field, subs.
+struct FieldPath {
+    std::string type;
+    std::string field;
+    std::vector<std::string> subs;
+};
+
+FieldPath SplitField(const std::string& spec) {
+    FieldPath fp;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t dot = spec.find('.', start);
+        parts.push_back(spec.substr(start, dot == std::string::npos ? dot : dot - start));
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    if (parts.size() < 2 || parts[0].empty() || parts[1].empty())
+        throw ScriptError("expected TYPE.FIELD, not '" + spec + "'");
+    fp.type = parts[0];
+    fp.field = parts[1];
+    fp.subs.assign(parts.begin() + 2, parts.end());
+    return fp;
+}
+
+void* Self(Component& c) {
+    return static_cast<void*>(&c);
+}
+
+Json DescribeObject(const GameObject& o) {
+    Json components = Json::object();
+    for (auto& c : o.components()) {
+        const TypeDesc* type = TypeRegistry::Find(typeid(*c));
+        if (!type) continue;
+        Json fields = Json::object();
+        for (const FieldDesc& f : type->fields)
+            fields[f.name] = f.get(Self(*c));
+        std::string key = type->name;
+        for (int n = 1; components.contains(key); ++n)
+            key = type->name + "[" + std::to_string(n) + "]";
+        components[key] = std::move(fields);
+    }
+    return {{"name", o.name},
+            {"active", o.activeSelf()},
+            {"activeInHierarchy", o.activeInHierarchy()},
+            {"layer", o.layer},
+            {"tag", o.tag},
+            {"components", std::move(components)}};
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Engine& e, std::ostream& o) : engine(e), out(o) {}
+
+void ScriptRunner::Print(const std::string& jsonLine) {
+    out << jsonLine << '\n';
+    out.flush();
+}
+
+int ScriptRunner::Run(std::istream& in) {
+    std::string line;
+    while (std::getline(in, line))
+        if (!RunLine(line)) break;
+    return code;
+}
+
+bool ScriptRunner::RunLine(std::string_view line) {
+    line = Trim(line);
+    if (line.empty() || line.front() == '#') return true;
+    std::string_view rest = line;
+    try {
+        std::string command = NextWord(rest);
+        if (command == "frames") {
+            Frames(rest);
+        } else if (command == "wait") {
+            Wait(rest);
+        } else if (command == "engine") {
+            NoMore(rest);
+            const TimeState& t = engine.time;
+            Json j = {{"frame", t.frameCount},
+                      {"time", t.time},
+                      {"unscaledTime", t.unscaledTime},
+                      {"deltaTime", ShortestDouble(t.deltaTime)},
+                      {"unscaledDeltaTime", ShortestDouble(t.unscaledDeltaTime)},
+                      {"timeScale", ShortestDouble(t.timeScale)},
+                      {"fixedDeltaTime", ShortestDouble(t.fixedDeltaTime)},
+                      {"targetFrameRate", engine.app.targetFrameRate},
+                      {"textureMipLimit", engine.app.textureMipLimit},
+                      {"screen", {engine.app.screenWidth, engine.app.screenHeight}}};
+            Print(j.dump());
+        } else if (command == "scenes") {
+            NoMore(rest);
+            Json loaded = Json::array();
+            for (Scene* s : engine.scenes.loadedScenes())
+                loaded.push_back(s->name);
+            Print(Json{{"loaded", loaded}, {"build", engine.scenes.buildList()}}.dump());
+        } else if (command == "find") {
+            Find(rest);
+        } else if (command == "get") {
+            Get(rest);
+        } else if (command == "set") {
+            Set(rest);
+        } else if (command == "call") {
+            Call(rest);
+        } else if (command == "log") {
+            NoMore(rest);
+            Print(Json(Debug::TakeLines()).dump());
+        } else if (command == "quit") {
+            NoMore(rest);
+            return false;
+        } else {
+            throw ScriptError("unknown command '" + command + "'");
+        }
+    } catch (const std::exception& e) {
+        Print(Json{{"error", std::string(e.what()) + " (in: " + std::string(line) + ")"}}.dump());
+        code = 2;
+        return false;
+    }
+    // A game that quits (the exit button, say) ends the script cleanly.
+    return !engine.app.quitRequested;
+}
+
+void ScriptRunner::Frames(std::string_view args) {
+    double n = Number(Required(args, "frame count"), "frame count");
+    NoMore(args);
+    if (n < 0 || n != static_cast<long long>(n))
+        throw ScriptError("frame count must be a whole number");
+    for (long long i = 0; i < static_cast<long long>(n) && !engine.app.quitRequested; ++i)
+        engine.Frame();
+}
+
+void ScriptRunner::Wait(std::string_view args) {
+    double seconds = Number(Required(args, "seconds"), "seconds");
+    NoMore(args);
+    if (seconds < 0) throw ScriptError("seconds must not be negative");
+    double end = engine.time.unscaledTime + seconds - 1e-9;
+    while (engine.time.unscaledTime < end && !engine.app.quitRequested)
+        engine.Frame();
+}
+
+void ScriptRunner::Find(std::string_view args) {
+    const TypeDesc& type = ComponentType(Required(args, "type"));
+    NoMore(args);
+    Json paths = Json::array();
+    ForEachObject([&](GameObject& o) {
+        if (TypeRegistry::FindComponent(o, type)) paths.push_back(PathOf(o));
+    });
+    Print(paths.dump());
+}
+
+void ScriptRunner::Get(std::string_view args) {
+    std::string path = Required(args, "object path");
+    GameObject& o = ObjectAt(path);
+    std::string spec = NextWord(args);
+    NoMore(args);
+    if (spec.empty()) {
+        Print(DescribeObject(o).dump());
+        return;
+    }
+    FieldPath fp = SplitField(spec);
+    const TypeDesc& type = ComponentType(fp.type);
+    Component& c = ComponentOn(o, type, path);
+    const FieldDesc* f = type.FindField(fp.field);
+    if (!f) throw ScriptError(type.name + " has no field '" + fp.field + "'");
+    Json value = f->get(Self(c));
+    for (const std::string& sub : fp.subs) {
+        if (!value.is_object() || !value.contains(sub))
+            throw ScriptError("no field '" + sub + "' in " + spec);
+        value = value[sub];
+    }
+    Print(value.dump());
+}
+
+void ScriptRunner::Set(std::string_view args) {
+    std::string path = Required(args, "object path");
+    GameObject& o = ObjectAt(path);
+    FieldPath fp = SplitField(Required(args, "TYPE.FIELD"));
+    std::string_view text = Trim(args);
+    if (text.empty()) throw ScriptError("missing value");
+    Json value = ParseJson(text);
+    const TypeDesc& type = ComponentType(fp.type);
+    Component& c = ComponentOn(o, type, path);
+    const FieldDesc* f = type.FindField(fp.field);
+    if (!f) throw ScriptError(type.name + " has no field '" + fp.field + "'");
+    if (!fp.subs.empty()) {
+        // Change one entry of the record and write the whole record back.
+        Json whole = f->get(Self(c));
+        Json* at = &whole;
+        for (const std::string& sub : fp.subs) {
+            if (!at->is_object() || !at->contains(sub)) throw ScriptError("no field '" + sub + "'");
+            at = &(*at)[sub];
+        }
+        *at = value;
+        value = std::move(whole);
+    }
+    std::string error = f->set(Self(c), value, WorldReadContext());
+    if (!error.empty()) throw ScriptError(type.name + "." + fp.field + ": " + error);
+}
+
+void ScriptRunner::Call(std::string_view args) {
+    std::string path = Required(args, "object path");
+    GameObject& o = ObjectAt(path);
+    std::string spec = Required(args, "TYPE.OPERATION");
+    auto dot = spec.find('.');
+    if (dot == std::string::npos) throw ScriptError("expected TYPE.OPERATION, not '" + spec + "'");
+    const TypeDesc& type = ComponentType(spec.substr(0, dot));
+    Component& c = ComponentOn(o, type, path);
+    std::string_view text = Trim(args);
+    Json argument;
+    if (!text.empty()) argument = ParseJson(text);
+    Json result;
+    std::string error;
+    if (!TypeRegistry::CallOperation(c, spec.substr(dot + 1), text.empty() ? nullptr : &argument,
+                                     error, &result))
+        throw ScriptError(spec + ": " + error);
+    Print(result.is_null() ? R"({"ok":true})" : Json{{"result", result}}.dump());
+}
+
+}  // namespace engine

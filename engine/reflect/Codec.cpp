@@ -1,0 +1,15 @@
+#include "engine/reflect/Codec.h"
+
+#include <charconv>
+
+namespace engine {
+
+double ShortestDouble(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    double d = v;
+    if (ec == std::errc()) std::from_chars(buf, end, d);
+    return d;
+}
+
+}  // namespace engine

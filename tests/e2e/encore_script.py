@@ -1,0 +1,43 @@
+"""Runs the game binary on an automation script and hands back its JSON lines."""
+import json
+import subprocess
+import sys
+import tempfile
+
+
+class ScriptFailed(AssertionError):
+    pass
+
+
+def run(binary, script, data_dir, extra_args=(), expect_code=0, timeout=120):
+    """Runs `script` (a list of lines) headless; returns (parsed output lines, stderr)."""
+    args = [binary, "--headless", "--data-dir", data_dir, "--script", "-", *extra_args]
+    proc = subprocess.run(args, input="\n".join(script) + "\n", capture_output=True,
+                          text=True, timeout=timeout)
+    if proc.returncode != expect_code:
+        raise ScriptFailed(f"exit {proc.returncode} (wanted {expect_code})\n"
+                           f"stdout:\n{proc.stdout}\nstderr:\n{proc.stderr}")
+    lines = []
+    for raw in proc.stdout.splitlines():
+        try:
+            lines.append(json.loads(raw))
+        except json.JSONDecodeError as e:
+            raise ScriptFailed(f"standard output holds a line that is not JSON: {raw!r}") from e
+    return lines, proc.stderr
+
+
+def check(condition, message):
+    if not condition:
+        raise ScriptFailed(message)
+
+
+def main(test):
+    """Calls test(binary, data_dir) with a fresh data folder; exit code says pass or fail."""
+    binary = sys.argv[1]
+    with tempfile.TemporaryDirectory(prefix="encore-e2e-") as data_dir:
+        try:
+            test(binary, data_dir)
+        except ScriptFailed as e:
+            print(f"FAILED: {e}")
+            sys.exit(1)
+    print("passed")
