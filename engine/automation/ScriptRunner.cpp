@@ -128,7 +128,8 @@ void* Self(Component& c) {
 
 Json DescribeObject(const GameObject& o) {
     Json components = Json::object();
-    for (auto& c : o.components()) {
+    for (auto& owned : o.components()) {
+        Component* c = owned.get();
         const TypeDesc* type = TypeRegistry::Find(typeid(*c));
         if (!type) continue;
         Json fields = Json::object();

@@ -57,7 +57,9 @@ GameObject* FindByPath(const RootList& roots, std::string_view path) {
         size_t slash = path.find('/', start);
         std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos
                                                                                    : slash - start);
-        auto [name, index] = SplitIndex(part);
+        auto [partName, partIndex] = SplitIndex(part);
+        std::string_view name = partName;
+        int index = partIndex;
         int seen = 0;
         GameObject* next = nullptr;
         auto scan = [&](const std::vector<std::unique_ptr<GameObject>>& list) {
