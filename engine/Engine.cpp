@@ -4,9 +4,13 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/assets/Asset.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Prefab.h"
 
 namespace engine {
@@ -29,6 +33,7 @@ Engine::Engine(const EngineOptions& options) {
     previous = current;
     current = this;
     Prefab::ClearCache();
+    AssetCache::Clear();
     app.assetsPath = options.assetsPath;
     app.persistentDataPath = options.dataPath.empty() ? DefaultPersistentDataPath() : options.dataPath;
     while (app.persistentDataPath.size() > 1 && app.persistentDataPath.back() == '/')
@@ -42,6 +47,11 @@ Engine::Engine(const EngineOptions& options) {
         clock = std::make_unique<FixedClock>(options.fixedDeltaTime, options.paceFixedClock);
     else
         clock = std::make_unique<RealClock>();
+    if (options.renderMode != RenderMode::None)
+        AddSubsystem(std::make_unique<RenderSystem>(*this, options.renderMode == RenderMode::Offscreen,
+                                                    options.screenWidth, options.screenHeight));
+    AddSubsystem(std::make_unique<AnimationSystem>());
+    AddSubsystem(std::make_unique<AudioSystem>(*this, options.audioLoopbackOnly));
 }
 
 Engine::~Engine() {
@@ -49,8 +59,10 @@ Engine::~Engine() {
     scenes.DestroyAll();
     DestroyMarked();
     routines.Clear();
-    subsystems.clear();
+    // Later subsystems may use earlier ones (audio after the window): undo in reverse.
+    while (!subsystems.empty()) subsystems.pop_back();
     Prefab::ClearCache();
+    AssetCache::Clear();
     Debug::SetFile("");
     current = previous;
 }

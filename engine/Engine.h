@@ -4,8 +4,12 @@
 // order docs/architecture.md gives.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -30,7 +34,11 @@ public:
     virtual void EndFrame() {}             ///< after destruction and scene switches
 };
 
+enum class RenderMode { None, Window, Offscreen };
+
 struct EngineOptions {
+    RenderMode renderMode = RenderMode::None;  ///< None: headless, no GL at all
+    bool audioLoopbackOnly = true;             ///< false: try a real output device first
     std::string assetsPath = "assets";
     std::string dataPath;        ///< empty: SDL's preference path
     bool fixedClock = true;      ///< false: real time
@@ -60,6 +68,19 @@ public:
     void Run();
 
     void AddSubsystem(std::unique_ptr<Subsystem> subsystem);
+    /// The first subsystem of a type, or nullptr.
+    template <class S>
+    S* GetSubsystem() const {
+        for (auto& s : subsystems)
+            if (auto* typed = dynamic_cast<S*>(s.get())) return typed;
+        return nullptr;
+    }
+
+    /// Automation commands that facilities add (`screenshot`, `audio`, ...):
+    /// given the rest of the line, return the JSON to print (nothing for
+    /// commands that print nothing) or throw std::runtime_error for a bad line.
+    using AutomationCommand = std::function<std::optional<std::string>(std::string_view args)>;
+    std::map<std::string, AutomationCommand, std::less<>> automationCommands;
 
     TimeState time;
     ApplicationState app;

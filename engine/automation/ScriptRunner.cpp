@@ -208,6 +208,9 @@ bool ScriptRunner::RunLine(std::string_view line) {
         } else if (command == "quit") {
             NoMore(rest);
             return false;
+        } else if (auto it = engine.automationCommands.find(command);
+                   it != engine.automationCommands.end()) {
+            if (std::optional<std::string> printed = it->second(rest)) Print(*printed);
         } else {
             throw ScriptError("unknown command '" + command + "'");
         }

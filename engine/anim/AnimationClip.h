@@ -1,0 +1,33 @@
+// A keyframed animation of node translations, rotations and scales, taken
+// from a glTF file. Channels name their node, so one clip drives any object
+// tree with the same node names.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+struct AnimationClip {
+    std::string assetPath;  ///< "models/robot.glb#Dance"
+    std::string name;
+    float length = 0.0f;  ///< seconds
+    struct Channel {
+        std::string node;  ///< name of the node it moves
+        enum class Path { Translation, Rotation, Scale } path = Path::Translation;
+        std::vector<float> times;
+        std::vector<glm::vec4> values;  ///< xyz for translation/scale, xyzw quaternion for rotation
+        bool step = false;              ///< step interpolation instead of linear
+    };
+    std::vector<Channel> channels;
+
+    /// "models/robot.glb#Dance": the clip named Dance in that model.
+    static std::shared_ptr<AnimationClip> LoadAsset(std::string_view path, std::string& error);
+};
+
+}  // namespace engine

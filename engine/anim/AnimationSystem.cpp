@@ -1,0 +1,7 @@
+#include "engine/anim/AnimationSystem.h"
+
+namespace engine {
+
+void AnimationSystem::AfterUpdate() {}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// Plays one audio clip at a time on an OpenAL source: volume, loop, Play,
+// Stop, isPlaying. A clip that does not loop ends by itself after its length.
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+  public:
+    std::shared_ptr<AudioClip> clip;
+    bool loop = false;
+    bool playOnAwake = false;
+
+    float volume() const { return volumeValue; }
+    void SetVolume(float v);  ///< kept within 0 to 1
+    void Play();              ///< from the start of the clip
+    void Stop();
+    bool isPlaying() const;
+    /// Seconds into the clip.
+    float time() const;
+
+    static void Reflect(TypeInfo<AudioSource>& t);
+
+  protected:
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    friend class AudioSystem;
+    float volumeValue = 1.0f;
+    unsigned int sourceId = 0;  ///< the OpenAL source, made on first use
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// The window (or offscreen surface), the OpenGL ES 3.0 context, platform
+// events, and the frame's drawing: the 3D pass from the main camera, then the
+// immediate-mode GUI pass. Not created in headless runs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+class RenderSystem : public Subsystem {
+  public:
+    /// `offscreen`: SDL's offscreen video driver, no display needed.
+    RenderSystem(Engine& engine, bool offscreen, int width, int height);
+    ~RenderSystem() override;
+
+    /// False when no window or GL context could be made (the log says why).
+    bool ok() const;
+    /// Writes the last drawn frame to a PNG file; returns "" or what failed.
+    std::string Screenshot(const std::string& file);
+
+    void BeginFrame() override;
+    void Render() override;
+    void EndFrame() override;
+
+    struct Impl;
+
+  private:
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace engine
