@@ -20,20 +20,24 @@ void LogMissingInstance(std::string_view reader, const std::type_info& manager);
 
 template <class T>
 class Singleton : public engine::Component {
-public:
+  public:
     /// The registered instance, or nullptr when none is.
     static T* Instance() { return slot.Get(); }
     /// True while a live instance is registered.
     static bool HasInstance() { return static_cast<bool>(slot); }
-    /// For readers of a manager: the instance, or nullptr after one log line
-    /// saying who went without it, so that the reader can skip its work.
-    static T* InstanceFor(std::string_view reader) {
+    /// For readers of a manager: the instance, or nullptr after a log line
+    /// saying who went without it, so that the reader can skip its work. With
+    /// `warned`, a reader that asks every frame logs only the first time.
+    static T* InstanceFor(std::string_view reader, bool* warned = nullptr) {
         T* instance = Instance();
-        if (!instance) LogMissingInstance(reader, typeid(T));
+        if (!instance && !(warned && *warned)) {
+            LogMissingInstance(reader, typeid(T));
+            if (warned) *warned = true;
+        }
         return instance;
     }
 
-protected:
+  protected:
     /// Destruction step: clears the registration if it is this component.
     void OnDestroy() override {
         if (slot.Get() == static_cast<T*>(this)) slot.Reset();
@@ -47,7 +51,7 @@ protected:
         slot = engine::Ref<T>(static_cast<T*>(this));
     }
 
-private:
+  private:
     static inline engine::Ref<T> slot;
 };
 

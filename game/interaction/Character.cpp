@@ -1,0 +1,96 @@
+#include "game/interaction/Character.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/assets/Asset.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/ui/AudioManager.h"
+
+namespace encore {
+
+void Character::Reflect(engine::TypeInfo<Character>& t) {
+    t.Field("clip", &Character::clip)
+        .Field("interactionAnimation", &Character::interactionAnimation)
+        .State("animator", &Character::animator)
+        .State("skinnedMesh", &Character::skinnedMesh)
+        .State("animationLength", &Character::animationLength)
+        .State("clipLength", &Character::clipLength)
+        .State("clipOutlastsAnimation", &Character::clipOutlastsAnimation)
+        .ReadOnly("lengthTolerance", [](const Character& c) { return c.lengthTolerance; })
+        .State("performanceTime", &Character::performanceTime)
+        .State("isPerforming", &Character::isPerforming)
+        .State("idleStateHash", &Character::idleStateHash)
+        .State("interactionStateHash", &Character::interactionStateHash)
+        .Operation("PlayInteraction", &Character::PlayInteraction)
+        .Operation("PlayInteractionAnimation", &Character::PlayInteractionAnimation)
+        .Operation("Reset", &Character::Reset)
+        .Operation("SetHighlightColor", &Character::SetHighlightColor);
+}
+
+void Character::Start() {
+    animator =
+        engine::Ref<engine::Animator>(gameObject().GetComponentInChildren<engine::Animator>());
+    skinnedMesh = engine::Ref<engine::SkinnedMeshRenderer>(
+        gameObject().GetComponentInChildren<engine::SkinnedMeshRenderer>());
+    animationLength = interactionAnimation ? interactionAnimation->length : 0.0f;
+    clipLength = clip ? clip->length : 0.0f;
+    clipOutlastsAnimation = animationLength < clipLength;
+    idleStateHash = engine::Animator::StringToHash(kIdleState);
+    interactionStateHash = engine::Animator::StringToHash(kInteractionState);
+}
+
+void Character::Update() {
+    if (!isPerforming) return;
+    // Lengths within the tolerance need no managing.
+    if (!(lengthTolerance < std::fabs(clipLength - animationLength))) return;
+    AudioManager* audio = AudioManager::InstanceFor("Character", &warnedNoAudio);
+    if (!audio) return;
+    bool playing = audio->IsPlaying();
+    if (clipOutlastsAnimation) {
+        // The performance lasts as long as the clip.
+        if (!playing) Reset();
+        return;
+    }
+    // The animation is the longer one: keep the clip going until it has played.
+    if (!playing && performanceTime < animationLength) audio->PlayClip(clip);
+    performanceTime += engine::Time().deltaTime;
+    if (performanceTime >= animationLength) audio->StopClip();
+}
+
+void Character::PlayInteraction() {
+    if (AudioManager* audio = AudioManager::InstanceFor("Character", &warnedNoAudio))
+        audio->PlayClip(clip);
+    PlayInteractionAnimation();
+}
+
+void Character::PlayInteractionAnimation() {
+    CrossFade(interactionStateHash, kInteractionFade);
+    isPerforming = true;
+}
+
+void Character::Reset() {
+    CrossFade(idleStateHash, kIdleFade);
+    performanceTime = 0.0f;
+    isPerforming = false;
+}
+
+void Character::CrossFade(int stateHash, float normalizedDuration) {
+    if (engine::Animator* a = animator.Get()) {
+        a->CrossFade(stateHash, normalizedDuration);
+    } else if (!warnedNoAnimator) {
+        engine::Debug::Logf("Character '{}': no animator below it, so it performs without moving",
+                            gameObject().name);
+        warnedNoAnimator = true;
+    }
+}
+
+void Character::SetHighlightColor(glm::vec4 colour) {
+    engine::SkinnedMeshRenderer* mesh = skinnedMesh.Get();
+    if (!mesh) return;
+    for (const auto& material : mesh->materials())
+        material->SetColor(kHighlightColorProperty, colour);
+}
+
+}  // namespace encore

@@ -1,0 +1,20 @@
+#include "game/interaction/LevelManager.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "game/ui/AudioManager.h"
+
+namespace encore {
+
+void LevelManager::Reflect(engine::TypeInfo<LevelManager>& t) {
+    t.Field("characters", &LevelManager::characters)
+        .Operation("ResetAllCharacters", &LevelManager::ResetAllCharacters);
+}
+
+void LevelManager::ResetAllCharacters() {
+    for (auto& character : characters)
+        if (Character* c = character.Get()) c->Reset();
+    if (AudioManager* audio = AudioManager::InstanceFor("LevelManager", &warnedNoAudio))
+        audio->StopClip();
+}
+
+}  // namespace encore
