@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/render/Gui.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Prefab.h"
 
@@ -191,6 +192,7 @@ void Engine::Frame() {
 
     for (auto& s : subsystems) s->Render();
     CollectRunnable();
+    GUI::BeginPass();  // the GUI pass holds this frame's labels only; drawn at EndFrame
     for (Component* c : runnable)
         if (Lifecycle::Runnable(*c)) Lifecycle::OnGUI(*c);
 

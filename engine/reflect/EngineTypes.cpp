@@ -1,7 +1,14 @@
 #include "engine/reflect/EngineTypes.h"
 
+#include "engine/assets/Asset.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gui.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshCodec.h"
+#include "engine/render/Renderers.h"
 
 namespace engine {
 
@@ -19,6 +26,68 @@ void Transform::Reflect(TypeInfo<Transform>& t) {
             [](Transform& x, const glm::vec3& v) { x.SetEulerAngles(v); });
 }
 
-void RegisterEngineTypes() { TypeRegistry::Register<Transform>("Transform"); }
+void Renderer::Reflect(TypeInfo<Renderer>& t) {
+    t.Field("materials", &Renderer::sharedMaterials).Field("castOutline", &Renderer::castOutline);
+}
+
+void MeshRenderer::Reflect(TypeInfo<MeshRenderer>& t) {
+    t.Base<Renderer>().Field("mesh", &MeshRenderer::mesh);
+}
+
+void SkinnedMeshRenderer::Reflect(TypeInfo<SkinnedMeshRenderer>& t) {
+    // The mesh and bones come from the model that builds the renderer.
+    t.Base<Renderer>()
+        .ReadOnly("sharedMesh", [](const SkinnedMeshRenderer& r) { return r.sharedMesh; })
+        .State("bones", &SkinnedMeshRenderer::bones);
+}
+
+void Camera::Reflect(TypeInfo<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane);
+}
+
+void Light::Reflect(TypeInfo<Light>& t) {
+    t.Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("ambientColor", &Light::ambientColor)
+        .Field("skyColor", &Light::skyColor);
+}
+
+void GUIStyle::Reflect(TypeInfo<GUIStyle>& t) {
+    t.Field("fontSize", &GUIStyle::fontSize)
+        .Field("alignment", &GUIStyle::alignment)
+        .Field("textColor", &GUIStyle::textColor);
+}
+
+void GuiRect::Reflect(TypeInfo<GuiRect>& t) {
+    t.Field("x", &GuiRect::x)
+        .Field("y", &GuiRect::y)
+        .Field("width", &GuiRect::width)
+        .Field("height", &GuiRect::height);
+}
+
+void AudioSource::Reflect(TypeInfo<AudioSource>& t) {
+    t.Field("clip", &AudioSource::clip)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Property(
+            "volume", [](const AudioSource& s) { return s.volume(); },
+            [](AudioSource& s, float v) { s.SetVolume(v); })
+        .ReadOnly("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
+        .ReadOnly("time", [](const AudioSource& s) { return s.time(); })
+        .Operation("Play", &AudioSource::Play)
+        .Operation("Stop", &AudioSource::Stop);
+}
+
+void RegisterEngineTypes() {
+    TypeRegistry::Register<Transform>("Transform");
+    TypeRegistry::Register<Renderer>("Renderer");
+    TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+    TypeRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    TypeRegistry::Register<Camera>("Camera");
+    TypeRegistry::Register<Light>("Light");
+    TypeRegistry::Register<AudioSource>("AudioSource");
+}
 
 }  // namespace engine

@@ -3,11 +3,17 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec4.hpp>
 
 namespace engine {
+
+template <class E>
+struct EnumNames;
+template <class T>
+class TypeInfo;
 
 enum class TextAnchor {
     UpperLeft,
@@ -21,14 +27,29 @@ enum class TextAnchor {
     LowerRight
 };
 
+template <>
+struct EnumNames<TextAnchor> {
+    static constexpr std::pair<TextAnchor, const char*> values[] = {
+        {TextAnchor::UpperLeft, "UpperLeft"},       {TextAnchor::UpperCenter, "UpperCenter"},
+        {TextAnchor::UpperRight, "UpperRight"},     {TextAnchor::MiddleLeft, "MiddleLeft"},
+        {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
+        {TextAnchor::LowerLeft, "LowerLeft"},       {TextAnchor::LowerCenter, "LowerCenter"},
+        {TextAnchor::LowerRight, "LowerRight"}};
+};
+
 struct GUIStyle {
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     glm::vec4 textColor{1.0f};
+
+    /// So components can keep a style as a designer setting.
+    static void Reflect(TypeInfo<GUIStyle>& t);
 };
 
 struct GuiRect {
     float x = 0, y = 0, width = 0, height = 0;
+
+    static void Reflect(TypeInfo<GuiRect>& t);
 };
 
 struct GuiLabel {
