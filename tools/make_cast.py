@@ -118,13 +118,13 @@ class Character:
                     prev = q
                     rot.append(q)
                     sc.append(bp.get("s", (1.0, 1.0, 1.0)))
-                for path, values in (("translation", tr), ("rotation", rot), ("scale", sc)):
-                    if path == "scale" and n not in scaled:
+                for channel, values in (("translation", tr), ("rotation", rot), ("scale", sc)):
+                    if channel == "scale" and n not in scaled:
                         continue
                     if all(max(abs(a - c) for a, c in zip(v, values[0])) < 1e-7 for v in values):
-                        channels.append((nodes[n], path, [times[0], times[-1]], [values[0], values[0]]))
+                        channels.append((nodes[n], channel, [times[0], times[-1]], [values[0], values[0]]))
                     else:
-                        channels.append((nodes[n], path, times, values))
+                        channels.append((nodes[n], channel, times, values))
             b.animation(clip_name, channels)
         data = b.write(path)
         return data
@@ -545,26 +545,29 @@ def make_petal():
               "Arm." + side)
         c.add(ellipsoid(0.15, 0.06, 0.16, 6, 12).placed(at=(0.25 * sx, 0.04, 0.3)), "BlobDark", "Hips")
     c.add(ellipsoid(0.09, 0.05, 0.04, 6, 12).placed(at=(0, 0.9, 0.54)), "Mouth", "Mouth")
-    # the crown: seven flowers round the top of the dome, leaves between them
+    # the crown: seven flowers round the top of the dome, leaves between them, one on top
+    def flower(ang, tilt, at, petal, size=1.0):
+        m = chain(rot_y(ang), rot_x(tilt))
+        for k in range(5):
+            g = ellipsoid(0.045 * size, 0.08 * size, 0.02 * size, 5, 8).placed(rot_z(72 * k))
+            r = 0.07 * size
+            g = g.placed(at=(-r * math.sin(math.radians(72 * k)), r * math.cos(math.radians(72 * k)), 0))
+            c.add(g.placed(m, at=at), petal, "Crown")
+        c.add(sphere(0.045 * size, 5, 8).placed(chain(m, scale(1, 1, 0.6)), at=at), "Pollen", "Crown")
+
     flowers = 7
     ring_y = 1.28
     th = math.asin((ring_y - cy) / b_hi)
-    ring_r = a * math.cos(th) - 0.02
+    ring_r = a * math.cos(th) - 0.01
     for i in range(flowers):
         ang = 360.0 * i / flowers
-        petal = ("PetalPink", "White", "PetalLilac")[i % 3]
-        for k in range(5):
-            g = ellipsoid(0.03, 0.055, 0.014, 5, 8).placed(rot_z(72 * k), at=(0, 0, 0))
-            g = g.placed(at=(-0.05 * math.sin(math.radians(72 * k)), 0.05 * math.cos(math.radians(72 * k)), 0))
-            g = g.placed(chain(rot_y(ang), rot_x(-45)), at=(0, 0, 0))
-            a_ = math.radians(ang)
-            c.add(g.placed(at=(ring_r * math.sin(a_), ring_y, ring_r * math.cos(a_))), petal, "Crown")
-        center = sphere(0.032, 5, 8).placed(chain(rot_y(ang), rot_x(-45), scale(1, 1, 0.6)))
-        c.add(center.placed(at=(ring_r * math.sin(math.radians(ang)), ring_y, ring_r * math.cos(math.radians(ang)))),
-              "Pollen", "Crown")
+        ar = math.radians(ang)
+        flower(ang, -50, (ring_r * math.sin(ar), ring_y, ring_r * math.cos(ar)),
+               ("PetalPink", "White", "PetalLilac")[i % 3])
         la = math.radians(ang + 180.0 / flowers)
-        leaf = ellipsoid(0.032, 0.07, 0.012, 5, 8).placed(chain(rot_y(ang + 180.0 / flowers), rot_x(-60)))
-        c.add(leaf.placed(at=(ring_r * math.sin(la), ring_y - 0.02, ring_r * math.cos(la))), "Leaf", "Crown")
+        leaf = ellipsoid(0.04, 0.085, 0.014, 5, 8).placed(chain(rot_y(ang + 180.0 / flowers), rot_x(-60)))
+        c.add(leaf.placed(at=(ring_r * math.sin(la), ring_y - 0.03, ring_r * math.cos(la))), "Leaf", "Crown")
+    flower(0, -90, (0, cy + b_hi + 0.005, 0), "PetalPink", 1.25)
 
     L = IDLE_LENGTH["petal"]
 
