@@ -2,6 +2,23 @@
 // skins and animation clips. A ModelInstance component builds the model's
 // node tree under its object; a file that is missing or broken is refused with
 // one log line and a placeholder box is drawn in its place.
+//
+// Axes. glTF is right-handed: +y up, the front of a model faces +z and its
+// right hand is at -x. We are left-handed: +y up, +z forward, +x right. The
+// import mirrors the x axis, which keeps a model's front on +z (it faces our
+// forward) and puts its right hand on our +x:
+//   positions, normals, translations   (x, y, z)    -> (-x, y, z)
+//   rotations (quaternion)             (x, y, z, w) -> (x, -y, -z, w)
+//   node and inverse bind matrices     M            -> S M S, S = diag(-1, 1, 1)
+//   scales                             unchanged
+// Triangle indices keep their order: the mirror and the change of handedness
+// cancel, so a face that is front-facing (counter-clockwise) in glTF is
+// front-facing for our renderer too (outward normal = -cross(b - a, c - a)).
+//
+// Materials: baseColorFactor -> "_BaseColor", baseColorTexture -> "_MainTex"
+// (decoded from the image embedded in the file), shader "Toon" with a black
+// "_OutlineColor" and an "_OutlineWidth" of 0.02. A primitive without a
+// material gets a white one.
 #pragma once
 
 #include <memory>
@@ -45,13 +62,19 @@ struct Model {
 
     /// Loads "models/robot.glb". A broken or missing file gives nullptr and the error.
     static std::shared_ptr<Model> LoadAsset(std::string_view path, std::string& error);
-    /// The box drawn where a model could not be loaded.
+    /// The box drawn where a model could not be loaded: one node holding a
+    /// unit cube with a magenta unlit material.
     static std::shared_ptr<Model> Placeholder(const std::string& path);
 };
 
+/// Builds its model's node tree as children of its object when it awakes:
+/// one child object per root node (named after the node) and so on down,
+/// with a MeshRenderer, or a SkinnedMeshRenderer whose bones are the joint
+/// nodes' transforms, on each node that carries a mesh. A model that cannot
+/// be loaded is logged once and a placeholder box stands in.
 class ModelInstance : public Component {
   public:
-    /// Asset path of the .glb file.
+    /// Asset path of the .glb file ("models/robot.glb").
     std::string model;
 
     static void Reflect(TypeInfo<ModelInstance>& t);
