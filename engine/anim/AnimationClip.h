@@ -1,6 +1,6 @@
 // A keyframed animation of node translations, rotations and scales, taken
 // from a glTF file. Channels name their node, so one clip drives any object
-// tree with the same node names.
+// tree with the same node names. Values are in our axes already (Model.h).
 #pragma once
 
 #include <memory>
@@ -23,6 +23,10 @@ struct AnimationClip {
         std::vector<float> times;
         std::vector<glm::vec4> values;  ///< xyz for translation/scale, xyzw quaternion for rotation
         bool step = false;              ///< step interpolation instead of linear
+
+        /// The value at `time` seconds: held before the first key and after
+        /// the last; rotations are slerped the short way between keys.
+        glm::vec4 Sample(float time) const;
     };
     std::vector<Channel> channels;
 

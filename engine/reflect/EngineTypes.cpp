@@ -1,5 +1,6 @@
 #include "engine/reflect/EngineTypes.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/Asset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Gui.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshCodec.h"
+#include "engine/render/Model.h"
 #include "engine/render/Renderers.h"
 
 namespace engine {
@@ -88,6 +90,8 @@ void RegisterEngineTypes() {
     TypeRegistry::Register<Camera>("Camera");
     TypeRegistry::Register<Light>("Light");
     TypeRegistry::Register<AudioSource>("AudioSource");
+    TypeRegistry::Register<ModelInstance>("ModelInstance");
+    TypeRegistry::Register<Animator>("Animator");
 }
 
 }  // namespace engine
