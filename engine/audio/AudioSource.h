@@ -9,8 +9,12 @@
 
 namespace engine {
 
+class AudioSystem;
+
 class AudioSource : public Component {
   public:
+    ~AudioSource() override;
+
     std::shared_ptr<AudioClip> clip;
     bool loop = false;
     bool playOnAwake = false;
@@ -34,6 +38,8 @@ class AudioSource : public Component {
     friend class AudioSystem;
     float volumeValue = 1.0f;
     unsigned int sourceId = 0;  ///< the OpenAL source, made on first use
+    /// The system that made the source; it clears this when it goes first.
+    AudioSystem* system = nullptr;
 };
 
 }  // namespace engine

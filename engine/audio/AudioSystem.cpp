@@ -1,15 +1,311 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ObjectPath.h"
+
 namespace engine {
+namespace {
 
-struct AudioSystem::Impl {};
+// The loopback device mixes what a phone's output would: 44.1 kHz, 16-bit stereo.
+constexpr int kLoopbackRate = 44100;
+constexpr int kRenderChunk = 1024;  // frames per alcRenderSamplesSOFT call
 
-AudioSystem::AudioSystem(Engine&, bool) : impl(std::make_unique<Impl>()) {}
-AudioSystem::~AudioSystem() = default;
-bool AudioSystem::usingLoopback() const {
-    return true;
+// OpenAL Soft names its silent fallback device like this; it is not a real output.
+constexpr const char* kNullDeviceName = "No Output";
+
+template <class F>
+F Proc(ALCdevice* device, const char* name) {
+    return reinterpret_cast<F>(alcGetProcAddress(device, name));
 }
-void AudioSystem::SetPaused(bool) {}
-void AudioSystem::EndFrame() {}
+
+std::string Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+/// The `audio` automation command: every AudioSource in scene order.
+std::string ListSources() {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    ForEachObject([&](GameObject& o) {
+        for (auto& c : o.components()) {
+            auto* s = dynamic_cast<AudioSource*>(c.get());
+            if (!s) continue;
+            nlohmann::ordered_json entry;
+            entry["path"] = PathOf(o);
+            entry["clip"] = s->clip ? nlohmann::ordered_json(s->clip->assetPath) : nullptr;
+            entry["isPlaying"] = s->isPlaying();
+            entry["time"] = ShortestDouble(s->time());
+            entry["volume"] = ShortestDouble(s->volume());
+            entry["loop"] = s->loop;
+            list.push_back(std::move(entry));
+        }
+    });
+    return list.dump();
+}
+
+}  // namespace
+
+struct AudioSystem::Impl {
+    Engine& engine;
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    bool loopback = false;
+    bool paused = false;
+
+    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
+    LPALCDEVICERESUMESOFT resumeDevice = nullptr;
+    /// Sources paused by hand on a real device without the pause extension.
+    std::vector<ALuint> pausedByHand;
+
+    /// Unscaled time already rendered, and the part of a sample frame not yet rendered.
+    double renderedUntil = 0.0;
+    double pendingFrames = 0.0;
+    std::vector<int16_t> scratch;
+
+    struct Buffer {
+        std::shared_ptr<AudioClip> clip;  // kept so that the key never names another clip
+        ALuint id = 0;
+    };
+    std::map<const AudioClip*, Buffer> buffers;
+    std::vector<AudioSource*> sources;
+
+    explicit Impl(Engine& e) : engine(e) {}
+
+    bool OpenDevice() {
+        device = alcOpenDevice(nullptr);
+        if (!device) return false;
+        const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+        if (name && std::string_view(name) == kNullDeviceName) return CloseDevice();
+        context = alcCreateContext(device, nullptr);
+        if (!context) return CloseDevice();
+        if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
+            pauseDevice = Proc<LPALCDEVICEPAUSESOFT>(device, "alcDevicePauseSOFT");
+            resumeDevice = Proc<LPALCDEVICERESUMESOFT>(device, "alcDeviceResumeSOFT");
+        }
+        return true;
+    }
+
+    bool OpenLoopback() {
+        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
+        auto open = Proc<LPALCLOOPBACKOPENDEVICESOFT>(nullptr, "alcLoopbackOpenDeviceSOFT");
+        auto supported =
+            Proc<LPALCISRENDERFORMATSUPPORTEDSOFT>(nullptr, "alcIsRenderFormatSupportedSOFT");
+        renderSamples = Proc<LPALCRENDERSAMPLESSOFT>(nullptr, "alcRenderSamplesSOFT");
+        if (!open || !supported || !renderSamples) return false;
+        device = open(nullptr);
+        if (!device) return false;
+        if (!supported(device, kLoopbackRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT))
+            return CloseDevice();
+        // No head-related filtering: the mix stays the same on every machine.
+        const ALCint attributes[] = {ALC_FREQUENCY,
+                                     kLoopbackRate,
+                                     ALC_FORMAT_CHANNELS_SOFT,
+                                     ALC_STEREO_SOFT,
+                                     ALC_FORMAT_TYPE_SOFT,
+                                     ALC_SHORT_SOFT,
+                                     ALC_HRTF_SOFT,
+                                     ALC_FALSE,
+                                     0};
+        context = alcCreateContext(device, attributes);
+        if (!context) return CloseDevice();
+        loopback = true;
+        scratch.resize(static_cast<size_t>(kRenderChunk) * 2);
+        return true;
+    }
+
+    bool CloseDevice() {
+        if (device) alcCloseDevice(device);
+        device = nullptr;
+        return false;
+    }
+
+    bool Bind() {
+        if (!context) return false;
+        if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+        return true;
+    }
+
+    void Render(long long frames) {
+        while (frames > 0) {
+            int n = static_cast<int>(std::min<long long>(frames, kRenderChunk));
+            renderSamples(device, scratch.data(), n);
+            frames -= n;
+        }
+    }
+
+    /// A loop flag changed since Play (a designer or a script set it) takes effect now.
+    void SyncLoops() {
+        for (AudioSource* s : sources) {
+            ALint looping = AL_FALSE;
+            alGetSourcei(s->sourceId, AL_LOOPING, &looping);
+            if ((looping != AL_FALSE) != s->loop)
+                alSourcei(s->sourceId, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
+        }
+    }
+};
+
+AudioSystem::AudioSystem(Engine& engine, bool loopbackOnly) : impl(std::make_unique<Impl>(engine)) {
+    if (!loopbackOnly && !impl->OpenDevice()) {
+        Debug::Log("AudioSystem: no audio output device opens; the game runs silent");
+    }
+    if (!impl->context && !impl->OpenLoopback())
+        Debug::Log("AudioSystem: OpenAL's loopback device does not open; there is no audio");
+    impl->Bind();
+    impl->renderedUntil = engine.time.unscaledTime;
+    engine.automationCommands["audio"] = [](std::string_view args) -> std::optional<std::string> {
+        std::string rest = Trimmed(args);
+        if (!rest.empty()) throw std::runtime_error("unexpected '" + rest + "'");
+        return ListSources();
+    };
+}
+
+AudioSystem::~AudioSystem() {
+    impl->engine.automationCommands.erase("audio");
+    if (impl->Bind()) {
+        // Components may outlive the system: they must not reach for a source that is gone.
+        for (AudioSource* s : impl->sources) {
+            alSourceStop(s->sourceId);
+            alDeleteSources(1, &s->sourceId);
+            s->sourceId = 0;
+            s->system = nullptr;
+        }
+        for (auto& [key, buffer] : impl->buffers)
+            alDeleteBuffers(1, &buffer.id);
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(impl->context);
+    }
+    impl->CloseDevice();
+}
+
+AudioSystem* AudioSystem::Current() {
+    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<AudioSystem>() : nullptr;
+}
+
+bool AudioSystem::usingLoopback() const {
+    return impl->loopback;
+}
+
+bool AudioSystem::paused() const {
+    return impl->paused;
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    if (paused == impl->paused) return;
+    impl->paused = paused;
+    if (impl->loopback || !impl->Bind()) return;  // EndFrame stops rendering time instead
+    if (impl->pauseDevice && impl->resumeDevice) {
+        if (paused)
+            impl->pauseDevice(impl->device);
+        else
+            impl->resumeDevice(impl->device);
+        return;
+    }
+    // Without the device pause, hold every playing source and restart the same ones.
+    if (paused) {
+        for (AudioSource* s : impl->sources) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(s->sourceId, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING) {
+                alSourcePause(s->sourceId);
+                impl->pausedByHand.push_back(s->sourceId);
+            }
+        }
+    } else {
+        for (ALuint id : impl->pausedByHand)
+            if (alIsSource(id)) alSourcePlay(id);
+        impl->pausedByHand.clear();
+    }
+}
+
+void AudioSystem::EndFrame() {
+    if (!impl->Bind()) return;
+    impl->SyncLoops();
+    double now = impl->engine.time.unscaledTime;
+    double elapsed = now - impl->renderedUntil;
+    impl->renderedUntil = now;
+    // A paused game's sources stand still: its time is never rendered.
+    if (!impl->loopback || impl->paused || elapsed <= 0.0) return;
+    impl->pendingFrames += elapsed * kLoopbackRate;
+    // The small allowance keeps a frame of exactly 735 frames from coming out as 734.
+    auto frames = static_cast<long long>(std::floor(impl->pendingFrames + 1e-6));
+    impl->pendingFrames -= static_cast<double>(frames);
+    impl->Render(frames);
+}
+
+bool AudioSystem::Bind() {
+    return impl->Bind();
+}
+
+unsigned int AudioSystem::SourceFor(AudioSource& source) {
+    if (source.sourceId && source.system == this) return source.sourceId;
+    if (!impl->Bind()) return 0;
+    alGetError();
+    ALuint id = 0;
+    alGenSources(1, &id);
+    if (ALenum error = alGetError(); error != AL_NO_ERROR) {
+        Debug::Logf("AudioSystem: OpenAL makes no more sources (error 0x{:x})", error);
+        return 0;
+    }
+    // The game's sounds are not placed in space: they play at the listener.
+    alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(id, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(id, AL_ROLLOFF_FACTOR, 0.0f);
+    source.sourceId = id;
+    source.system = this;
+    impl->sources.push_back(&source);
+    return id;
+}
+
+unsigned int AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {
+    if (!clip || clip->samples.empty() || !impl->Bind()) return 0;
+    if (auto it = impl->buffers.find(clip.get()); it != impl->buffers.end()) return it->second.id;
+    alGetError();
+    ALuint id = 0;
+    alGenBuffers(1, &id);
+    if (alGetError() == AL_NO_ERROR) {
+        alBufferData(
+            id, clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, clip->samples.data(),
+            static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->sampleRate);
+        if (ALenum error = alGetError(); error != AL_NO_ERROR) {
+            alDeleteBuffers(1, &id);
+            Debug::Logf("AudioSystem: {}: OpenAL refuses the samples (error 0x{:x})",
+                        clip->assetPath.empty() ? "a clip" : clip->assetPath, error);
+            return 0;
+        }
+    } else {
+        Debug::Log("AudioSystem: OpenAL makes no more buffers");
+        return 0;
+    }
+    impl->buffers.emplace(clip.get(), Impl::Buffer{clip, id});
+    return id;
+}
+
+void AudioSystem::ReleaseSource(AudioSource& source) {
+    auto& list = impl->sources;
+    list.erase(std::remove(list.begin(), list.end(), &source), list.end());
+    if (source.sourceId && impl->Bind()) {
+        std::erase(impl->pausedByHand, source.sourceId);
+        alSourceStop(source.sourceId);
+        alDeleteSources(1, &source.sourceId);
+    }
+    source.sourceId = 0;
+    source.system = nullptr;
+}
 
 }  // namespace engine

@@ -9,16 +9,35 @@
 
 namespace engine {
 
+struct AudioClip;
+class AudioSource;
+
 class AudioSystem : public Subsystem {
   public:
     AudioSystem(Engine& engine, bool loopbackOnly);
     ~AudioSystem() override;
 
+    /// The audio system of the running engine, or nullptr.
+    static AudioSystem* Current();
+
     bool usingLoopback() const;
     /// Pauses or resumes all output (the app going to the background, an advert covering the game).
     void SetPaused(bool paused);
+    bool paused() const;
 
+    /// Renders the loopback device by the frame's unscaled time.
     void EndFrame() override;
+
+    // For AudioSource. Every OpenAL call on a source or buffer comes after Bind().
+    /// Makes this system's OpenAL context current; false when the game has no audio at all.
+    bool Bind();
+    /// The component's OpenAL source, made on first use; 0 when there is no audio.
+    unsigned int SourceFor(AudioSource& source);
+    /// The OpenAL buffer holding a clip, made on first use and kept until the
+    /// system goes; 0 for an empty clip or when OpenAL refuses it.
+    unsigned int BufferFor(const std::shared_ptr<AudioClip>& clip);
+    /// Deletes the component's source (it is going away).
+    void ReleaseSource(AudioSource& source);
 
     struct Impl;
 

@@ -1,0 +1,159 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/Asset.h"
+
+// libstb.so carries the decoder; this include only declares it.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+namespace engine {
+namespace {
+
+uint32_t ReadU32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+uint16_t ReadU16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+/// Reads a RIFF WAVE file of 8- or 16-bit PCM; returns "" or what is wrong.
+std::string DecodeWav(const std::vector<unsigned char>& bytes, AudioClip& clip) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return "not a WAV file (no RIFF/WAVE header)";
+    int channels = 0, bits = 0;
+    uint32_t rate = 0;
+    const unsigned char* data = nullptr;
+    size_t dataSize = 0;
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const unsigned char* chunk = bytes.data() + at;
+        size_t size = ReadU32(chunk + 4);
+        size_t available = bytes.size() - at - 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < 16 || size > available) return "the format chunk is cut short";
+            uint16_t tag = ReadU16(chunk + 8);
+            // WAVE_FORMAT_EXTENSIBLE keeps the real format tag in its sub-format.
+            if (tag == 0xFFFE && size >= 40) tag = ReadU16(chunk + 8 + 24);
+            if (tag != 1) return "format " + std::to_string(tag) + " is not PCM";
+            channels = ReadU16(chunk + 10);
+            rate = ReadU32(chunk + 12);
+            bits = ReadU16(chunk + 22);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            // Writers that stream to a pipe cannot know the size and leave it at the maximum.
+            if (size == 0xFFFFFFFFu) size = available;
+            if (size > available)
+                return "the data chunk holds " + std::to_string(available) + " of its " +
+                       std::to_string(size) + " bytes";
+            data = chunk + 8;
+            dataSize = size;
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    if (channels == 0) return "no format chunk before the samples";
+    if (!data) return "no data chunk";
+    if (channels != 1 && channels != 2)
+        return std::to_string(channels) + " channels (only mono or stereo play)";
+    if (bits != 8 && bits != 16)
+        return std::to_string(bits) + "-bit samples (only 8- or 16-bit PCM plays)";
+    if (rate == 0 || rate > 384000) return "sample rate " + std::to_string(rate);
+    size_t frames = dataSize / (static_cast<size_t>(channels) * (bits / 8));
+    if (frames == 0) return "no samples";
+    clip.channels = channels;
+    clip.sampleRate = static_cast<int>(rate);
+    clip.samples.resize(frames * channels);
+    for (size_t i = 0; i < clip.samples.size(); ++i) {
+        if (bits == 8)  // 8-bit PCM is unsigned around 128
+            clip.samples[i] = static_cast<int16_t>((data[i] - 128) * 256);
+        else
+            clip.samples[i] = static_cast<int16_t>(ReadU16(data + 2 * i));
+    }
+    return {};
+}
+
+std::string DecodeOgg(const std::vector<unsigned char>& bytes, AudioClip& clip) {
+    int channels = 0, rate = 0;
+    short* output = nullptr;
+    int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels,
+                                          &rate, &output);
+    if (frames < 0 || !output) {
+        std::free(output);
+        return "not a readable OGG Vorbis file";
+    }
+    std::string error;
+    if (channels != 1 && channels != 2)
+        error = std::to_string(channels) + " channels (only mono or stereo play)";
+    else if (frames == 0 || rate <= 0)
+        error = "no samples";
+    if (error.empty()) {
+        clip.channels = channels;
+        clip.sampleRate = rate;
+        clip.samples.assign(output, output + static_cast<size_t>(frames) * channels);
+    }
+    std::free(output);
+    return error;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    if (s.size() < suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        char c = s[s.size() - suffix.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != suffix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::LoadAsset(std::string_view path, std::string& error) {
+    return AssetCache::Get<AudioClip>(
+        path, error, [&](std::string& err) -> std::shared_ptr<AudioClip> {
+            bool ogg = EndsWith(path, ".ogg");
+            if (!ogg && !EndsWith(path, ".wav")) {
+                err = std::string(path) + ": not an .ogg or .wav file";
+                return nullptr;
+            }
+            std::ifstream in(AssetFile(path), std::ios::binary);
+            if (!in) {
+                err = std::string(path) + ": cannot open the file";
+                return nullptr;
+            }
+            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
+            auto clip = std::make_shared<AudioClip>();
+            std::string what = ogg ? DecodeOgg(bytes, *clip) : DecodeWav(bytes, *clip);
+            if (!what.empty()) {
+                err = std::string(path) + ": " + what;
+                return nullptr;
+            }
+            clip->assetPath = std::string(path);
+            clip->length = static_cast<float>(static_cast<double>(clip->samples.size()) /
+                                              clip->channels / clip->sampleRate);
+            return clip;
+        });
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, int channels,
+                                                  int sampleRate, std::string name) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->assetPath = std::move(name);
+    clip->channels = channels == 2 ? 2 : 1;
+    clip->sampleRate = sampleRate > 0 ? sampleRate : 44100;
+    clip->samples = std::move(samples);
+    // A stereo clip keeps whole frames only.
+    clip->samples.resize(clip->samples.size() / clip->channels * clip->channels);
+    clip->length = static_cast<float>(static_cast<double>(clip->samples.size()) / clip->channels /
+                                      clip->sampleRate);
+    return clip;
+}
+
+}  // namespace engine
