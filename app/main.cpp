@@ -18,9 +18,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: encore [--headless] [--fixed-dt S] [--screen WxH] [--data-dir DIR]\n"
+    "usage: encore [--headless|--offscreen] [--fixed-dt S] [--screen WxH] [--data-dir DIR]\n"
     "              [--script FILE|-] [--assets DIR] [--help]\n"
-    "  --headless      no window, fixed clock (1/60 s per frame unless --fixed-dt)\n"
+    "  --headless      no window, no drawing, fixed clock (1/60 s per frame unless --fixed-dt)\n"
+    "  --offscreen     draws without a display (screenshots), fixed clock like --headless\n"
     "  --fixed-dt S    seconds per frame of the fixed clock\n"
     "  --screen WxH    the screen size the game sees (default 1920x1080)\n"
     "  --data-dir DIR  where settings and the log are kept (default: the user's data folder)\n"
@@ -29,6 +30,7 @@ constexpr const char* kUsage =
 
 struct Options {
     bool headless = false;
+    bool offscreen = false;
     std::optional<double> fixedDt;
     int width = 1920;
     int height = 1080;
@@ -56,6 +58,8 @@ std::string Parse(int argc, char** argv, Options& o, bool& help) {
             help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
         } else if (a == "--fixed-dt") {
             auto v = value("--fixed-dt");
             if (!v) return "--fixed-dt needs seconds";
@@ -90,6 +94,7 @@ std::string Parse(int argc, char** argv, Options& o, bool& help) {
             return "unknown option '" + a + "'";
         }
     }
+    if (o.headless && o.offscreen) return "choose one of --headless and --offscreen";
     return {};
 }
 
@@ -129,13 +134,17 @@ int main(int argc, char** argv) {
     engine::EngineOptions options;
     options.assetsPath = o.assets.empty() ? FindAssets() : o.assets;
     options.dataPath = o.dataDir;
-    options.fixedClock = o.headless;
+    // A window runs on the real clock; without a display the window falls back
+    // to drawing offscreen (the renderer logs that once).
+    options.renderMode = o.headless    ? engine::RenderMode::None
+                         : o.offscreen ? engine::RenderMode::Offscreen
+                                       : engine::RenderMode::Window;
+    options.fixedClock = o.headless || o.offscreen;
     if (o.fixedDt) options.fixedDeltaTime = *o.fixedDt;
     options.paceFixedClock = o.script.empty();  // a person watches the log: keep real pace
     options.screenWidth = o.width;
     options.screenHeight = o.height;
     engine::Engine game(options);
-    if (!o.headless) engine::Debug::Log("Encore: no window yet, running without one");
     if (!game.Start()) return 1;
 
     if (!o.script.empty()) {

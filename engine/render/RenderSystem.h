@@ -3,12 +3,16 @@
 // immediate-mode GUI pass. Not created in headless runs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
 namespace engine {
+
+struct Texture;
 
 class RenderSystem : public Subsystem {
   public:
@@ -20,6 +24,11 @@ class RenderSystem : public Subsystem {
     bool ok() const;
     /// Writes the last drawn frame to a PNG file; returns "" or what failed.
     std::string Screenshot(const std::string& file);
+    /// The last drawn frame as RGBA8, top row first; false before the first frame.
+    bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+    /// The finest mip level the texture's GPU copy samples (for tests), or -1
+    /// when it has not been uploaded.
+    int TextureBaseLevel(const std::shared_ptr<Texture>& texture) const;
 
     void BeginFrame() override;
     void Render() override;

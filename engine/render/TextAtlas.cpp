@@ -1,0 +1,154 @@
+#include "engine/render/TextAtlas.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include <stb/stb_truetype.h>
+
+namespace engine {
+namespace {
+
+/// Decodes UTF-8 into code points; a broken sequence becomes '?'.
+std::vector<uint32_t> CodePoints(const std::string& text) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80           ? 0
+                    : (c >> 5) == 0x6  ? 1
+                    : (c >> 4) == 0xE  ? 2
+                    : (c >> 3) == 0x1E ? 3
+                                       : -1;
+        if (extra < 0 || (extra > 0 && i + extra >= text.size())) {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
+        uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        out.push_back(ok ? cp : '?');
+        i += ok ? extra + 1 : 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool TextAtlas::Load(const std::string& fontFile, std::string& error) {
+    std::ifstream in(fontFile, std::ios::binary);
+    if (!in) {
+        error = fontFile + ": cannot open the font";
+        return false;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (bytes.empty() ||
+        !stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+        error = fontFile + ": not a TrueType font";
+        return false;
+    }
+    font = std::move(bytes);
+    faces.clear();
+    return true;
+}
+
+const TextAtlas::Face& TextAtlas::FaceFor(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 4, 256);
+    auto& slot = faces[pixelSize];
+    if (slot) return *slot;
+    slot = std::make_unique<Face>();
+    Face& f = *slot;
+    f.pixelSize = pixelSize;
+    if (font.empty()) return f;
+    std::vector<stbtt_bakedchar> baked(kCount);
+    // Grow the atlas until every glyph fits (the baker says how far it got).
+    for (int side = 128; side <= 4096; side *= 2) {
+        f.width = f.height = side;
+        f.coverage.assign(static_cast<size_t>(side) * side, 0);
+        int result =
+            stbtt_BakeFontBitmap(font.data(), 0, static_cast<float>(pixelSize), f.coverage.data(),
+                                 side, side, kFirst, kCount, baked.data());
+        if (result > 0) break;
+    }
+    stbtt_fontinfo info;
+    stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0));
+    float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    f.ascent = ascent * scale;
+    f.descent = descent * scale;
+    f.lineGap = gap * scale;
+    f.glyphs.resize(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        const stbtt_bakedchar& b = baked[i];
+        f.glyphs[i] = {b.xoff,
+                       b.yoff,
+                       b.xoff + (b.x1 - b.x0),
+                       b.yoff + (b.y1 - b.y0),
+                       b.x0 / static_cast<float>(f.width),
+                       b.y0 / static_cast<float>(f.height),
+                       b.x1 / static_cast<float>(f.width),
+                       b.y1 / static_cast<float>(f.height),
+                       b.xadvance};
+    }
+    f.version = 1;
+    return f;
+}
+
+std::vector<TextAtlas::Quad> TextAtlas::Layout(const GuiRect& rect, const std::string& text,
+                                               const GUIStyle& style, const Face*& faceOut) {
+    const Face& face = FaceFor(style.fontSize);
+    faceOut = &face;
+    std::vector<Quad> quads;
+    if (face.glyphs.empty()) return quads;
+
+    // Split into lines of glyph indices.
+    std::vector<std::vector<int>> lines(1);
+    for (uint32_t cp : CodePoints(text)) {
+        if (cp == '\n') {
+            lines.emplace_back();
+            continue;
+        }
+        if (cp == '\t') cp = ' ';
+        if (cp < static_cast<uint32_t>(kFirst) || cp >= static_cast<uint32_t>(kFirst + kCount))
+            cp = '?';
+        lines.back().push_back(static_cast<int>(cp) - kFirst);
+    }
+    float lineHeight = face.ascent - face.descent + face.lineGap;
+    float blockHeight = lineHeight * static_cast<float>(lines.size()) - face.lineGap;
+
+    int anchor = static_cast<int>(style.alignment);
+    int column = anchor % 3;  // left, centre, right
+    int row = anchor / 3;     // upper, middle, lower
+    float top = rect.y;
+    if (row == 1) top = rect.y + (rect.height - blockHeight) * 0.5f;
+    if (row == 2) top = rect.y + rect.height - blockHeight;
+
+    for (size_t l = 0; l < lines.size(); ++l) {
+        float width = 0;
+        for (int g : lines[l])
+            width += face.glyphs[g].advance;
+        float pen = rect.x;
+        if (column == 1) pen = rect.x + (rect.width - width) * 0.5f;
+        if (column == 2) pen = rect.x + rect.width - width;
+        pen = static_cast<float>(static_cast<int>(pen + 0.5f));  // whole pixels keep glyphs crisp
+        float baseline =
+            static_cast<float>(static_cast<int>(top + face.ascent + lineHeight * l + 0.5f));
+        for (int g : lines[l]) {
+            const Face::Glyph& gl = face.glyphs[g];
+            if (gl.x1 > gl.x0 && gl.y1 > gl.y0)
+                quads.push_back({pen + gl.x0, baseline + gl.y0, pen + gl.x1, baseline + gl.y1,
+                                 gl.s0, gl.t0, gl.s1, gl.t1});
+            pen += gl.advance;
+        }
+    }
+    return quads;
+}
+
+}  // namespace engine

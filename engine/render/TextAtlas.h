@@ -1,0 +1,53 @@
+// Text for the GUI pass: the game's font baked with stb_truetype into one
+// single-channel atlas per pixel size, and the layout of a label into quads
+// (screen pixels from the top-left). No GL here: the renderer uploads the atlas.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Gui.h"
+
+namespace engine {
+
+class TextAtlas {
+  public:
+    struct Quad {
+        float x0, y0, x1, y1;  ///< screen pixels, y down
+        float s0, t0, s1, t1;  ///< atlas coordinates
+    };
+    /// One baked size: the coverage bitmap and each glyph's placement.
+    struct Face {
+        int pixelSize = 0;
+        int width = 0, height = 0;
+        std::vector<unsigned char> coverage;  ///< width * height, top row first
+        int version = 0;
+        float ascent = 0, descent = 0, lineGap = 0;  ///< pixels; descent is negative
+        struct Glyph {
+            float x0, y0, x1, y1;  ///< placement from the pen position
+            float s0, t0, s1, t1;
+            float advance;
+        };
+        std::vector<Glyph> glyphs;  ///< code points kFirst .. kFirst + glyphs.size() - 1
+    };
+    static constexpr int kFirst = 32;
+    static constexpr int kCount = 224;  // printable ASCII and Latin-1
+
+    /// Reads the font file; false (with `error`) when it cannot be used.
+    bool Load(const std::string& fontFile, std::string& error);
+    bool loaded() const { return !font.empty(); }
+
+    /// The face of a pixel size, baked on first use (sizes are clamped to 4..256).
+    const Face& FaceFor(int pixelSize);
+    /// Lays out `text` inside `rect` as `style` says; quads index `face`'s atlas.
+    std::vector<Quad> Layout(const GuiRect& rect, const std::string& text, const GUIStyle& style,
+                             const Face*& face);
+
+  private:
+    std::vector<unsigned char> font;
+    std::map<int, std::unique_ptr<Face>> faces;
+};
+
+}  // namespace engine
