@@ -2,7 +2,9 @@
 """Builds the level's art: tileable textures (assets/textures/*.png), material
 files for the floor and walls (assets/materials/*.json) and props
 (assets/models/props/*.glb: a stage, a speaker, two plants, a bench, a lamp
-post). Props stand on y = 0 and face +z; sizes are in metres.
+post) and level pieces that repeat those textures (floor_wood and floor_tile:
+10 x 10 m slabs whose top is y = 0; wall: 8 m wide, 3.5 m high, 0.2 m thick).
+Props stand on y = 0 and face +z; sizes are in metres.
 
 Run from anywhere: python3 tools/make_level.py
 """
@@ -233,6 +235,29 @@ def lamp_post():
     write_prop("lamp_post", m)
 
 
+def planar_uvs(geo, metres):
+    """Texture coordinates from positions, one texture repeat every `metres`, per face direction."""
+    uvs = []
+    for p, n in zip(geo.positions, geo.normals):
+        ax = max(range(3), key=lambda k: abs(n[k]))
+        if ax == 0:
+            u, v = p[2] * (-1 if n[0] > 0 else 1), p[1]
+        elif ax == 1:
+            u, v = p[0], -p[2] if n[1] > 0 else p[2]
+        else:
+            u, v = p[0] * (1 if n[2] > 0 else -1), p[1]
+        uvs.append((u / metres, -v / metres))
+    geo.uvs = uvs
+    return geo
+
+
+def level_piece(name, size, centre, png, metres=2.0):
+    """A textured slab (floor or wall) whose texture repeats every `metres`."""
+    m = Model({"Surface": (1, 1, 1, 1)})
+    m.add(planar_uvs(box(*size).placed(at=centre), metres), "Surface")
+    write_prop(name, m, {"Surface": png})
+
+
 def main():
     for sub in ("textures", "materials", os.path.join("models", "props")):
         os.makedirs(os.path.join(ASSETS, sub), exist_ok=True)
@@ -251,6 +276,10 @@ def main():
         with open(os.path.join(ASSETS, "materials", name + ".json"), "w") as f:
             json.dump(doc, f, indent=2)
             f.write("\n")
+    # floor and wall pieces that repeat their textures (the top of a floor is y = 0)
+    level_piece("floor_wood", (10.0, 0.1, 10.0), (0, -0.05, 0), pngs["floor_wood"], 2.5)
+    level_piece("floor_tile", (10.0, 0.1, 10.0), (0, -0.05, 0), pngs["tile_checker"], 2.0)
+    level_piece("wall", (8.0, 3.5, 0.2), (0, 1.75, 0), pngs["wall_pattern"], 2.0)
     stage(pngs["floor_wood"])
     speaker()
     plant_round()
