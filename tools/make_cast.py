@@ -222,7 +222,7 @@ def make_trill():
              ("Leg.L", "Hips", (0.16, 0.45, 0)), ("Leg.R", "Hips", (-0.16, 0.45, 0))]
     c = Character("trill", "Trill", "round chubby songbird", "blue bow tie", mats, bones)
     c.add(ellipsoid(0.5, 0.55, 0.46, 12, 20).placed(at=(0, 0.95, 0)), "Feather", "Spine")
-    c.add(ellipsoid(0.36, 0.4, 0.22, 10, 16).placed(at=(0, 0.86, 0.27)), "Belly", "Spine")
+    c.add(ellipsoid(0.36, 0.4, 0.22, 14, 24).placed(at=(0, 0.86, 0.27)), "Belly", "Spine")
     c.add(sphere(0.34, 12, 20).placed(at=(0, 1.45, 0.03)), "Feather", "Head")
     c.add(frustum(0.09, 0.0, 0, 0.2, 12).placed(chain(scale(1, 0.7, 1), rot_x(90)), at=(0, 1.42, 0.32)),
           "Beak", "Head")
@@ -303,7 +303,7 @@ def make_bramble():
         c.add(sphere(0.1, 6, 12).placed(at=(0.59 * sx, 0.6, 0.02)), "Tan", "Arm." + side)
     c.add(box(0.07, 0.022, 0.02).placed(at=(0, 1.49, 0.37)), "Frame", "Head")
     c.add(ellipsoid(0.56, 0.52, 0.46, 12, 20).placed(at=(0, 0.88, 0)), "Fur", "Spine")
-    c.add(ellipsoid(0.4, 0.38, 0.2, 10, 16).placed(at=(0, 0.82, 0.3)), "Tan", "Spine")
+    c.add(ellipsoid(0.4, 0.38, 0.2, 14, 24).placed(at=(0, 0.82, 0.3)), "Tan", "Spine")
     c.add(sphere(0.1, 6, 10).placed(at=(0, 0.6, -0.44)), "Tan", "Hips")
     c.add(sphere(0.34, 12, 20).placed(at=(0, 1.42, 0.03)), "Fur", "Head")
     c.add(ellipsoid(0.15, 0.11, 0.11, 8, 14).placed(at=(0, 1.32, 0.3)), "Tan", "Head")
@@ -518,7 +518,7 @@ def make_petal():
     # an egg-shaped body: a short lower half and a tall dome
     a, b_lo, b_hi, cy = 0.62, 0.55, 0.85, 0.55
     prof, nrm = [], []
-    n = 16
+    n = 22
     for i in range(n + 1):
         th = -math.pi / 2 + math.pi * i / n
         b = b_lo if th < 0 else b_hi
@@ -528,14 +528,14 @@ def make_petal():
         nrm.append((nv[0] / ln, nv[1] / ln))
     prof[0] = (0.0, cy - b_lo)
     prof[-1] = (0.0, cy + b_hi)
-    body = revolve(prof, 24, nrm)
+    body = revolve(prof, 32, nrm)
 
     def blend(p):
         h = smoothstep(0.55, 1.0, p[1])
         return {"Spine": 1 - h, "Head": h}
 
     c.add(body, "Blob", None, weights=blend)
-    c.add(ellipsoid(0.36, 0.32, 0.12, 8, 16).placed(at=(0, 0.45, 0.52)), "BlobLight", "Spine")
+    c.add(ellipsoid(0.36, 0.32, 0.12, 14, 28).placed(at=(0, 0.45, 0.52)), "BlobLight", "Spine")
     for sx in (1, -1):
         side = "L" if sx > 0 else "R"
         c.add(ellipsoid(0.06, 0.085, 0.04, 6, 10).placed(at=(0.16 * sx, 1.05, 0.47)), "Black", "Head")
