@@ -20,7 +20,7 @@ build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	./$(BUILD)/encore
+	@BUILD=$(BUILD) bash scripts/run.sh
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
