@@ -24,7 +24,7 @@ void DelayedCalls::RunDue() {
     const TimeState& t = Time();
     std::vector<Call> due;
     auto keep = std::stable_partition(calls.begin(), calls.end(), [&](const Call& c) {
-        return c.owner && !(t.time >= c.due && t.frameCount > c.addedFrame);
+        return c.owner && !(t.time + kTimeSlack >= c.due && t.frameCount > c.addedFrame);
     });
     for (auto it = keep; it != calls.end(); ++it)
         if (it->owner) due.push_back(std::move(*it));
@@ -37,8 +37,8 @@ void DelayedCalls::RunDue() {
         std::string error;
         Lifecycle::Guard(*target, "Invoke", [&] {
             if (!TypeRegistry::CallOperation(*target, c.operation, nullptr, error))
-                Debug::Logf("Invoke: {} on '{}': {}", target->TypeName(),
-                            target->gameObject().name, error);
+                Debug::Logf("Invoke: {} on '{}': {}", target->TypeName(), target->gameObject().name,
+                            error);
         });
     }
 }

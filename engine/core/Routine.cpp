@@ -23,10 +23,14 @@ bool IsDue(const WaitCondition& w) {
     const TimeState& t = Time();
     if (t.frameCount <= w.suspendedFrame) return false;
     switch (w.kind) {
-        case WaitCondition::Kind::NextFrame: return true;
-        case WaitCondition::Kind::ScaledSeconds: return t.time >= w.until;
-        case WaitCondition::Kind::RealSeconds: return t.unscaledTime >= w.until;
-        case WaitCondition::Kind::Until: return !w.ready || w.ready();
+        case WaitCondition::Kind::NextFrame:
+            return true;
+        case WaitCondition::Kind::ScaledSeconds:
+            return t.time + kTimeSlack >= w.until;
+        case WaitCondition::Kind::RealSeconds:
+            return t.unscaledTime + kTimeSlack >= w.until;
+        case WaitCondition::Kind::Until:
+            return !w.ready || w.ready();
     }
     return true;
 }
@@ -61,7 +65,9 @@ void Until::await_suspend(Routine::Handle h) const {
     Suspend(h, WaitCondition::Kind::Until, 0.0, ready);
 }
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 void RoutineScheduler::Clear() {
     for (Entry& e : entries)
@@ -111,7 +117,8 @@ void RoutineScheduler::ResumeDue() {
 void RoutineScheduler::Sweep() {
     auto dead = std::stable_partition(entries.begin(), entries.end(),
                                       [](const Entry& e) { return !e.stopped && e.owner; });
-    for (auto it = dead; it != entries.end(); ++it) it->handle.destroy();
+    for (auto it = dead; it != entries.end(); ++it)
+        it->handle.destroy();
     entries.erase(dead, entries.end());
 }
 

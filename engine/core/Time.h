@@ -7,7 +7,7 @@
 namespace engine {
 
 struct TimeState {
-    float deltaTime = 0.0f;          ///< scaled seconds of this frame (fixed step inside FixedUpdate)
+    float deltaTime = 0.0f;  ///< scaled seconds of this frame (fixed step inside FixedUpdate)
     float unscaledDeltaTime = 0.0f;  ///< real seconds of this frame
     float timeScale = 1.0f;
     float fixedDeltaTime = 0.02f;
@@ -19,9 +19,14 @@ struct TimeState {
     bool inFixedStep = false;
 };
 
+/// How close (in seconds) a clock may come to the end of a wait for the wait to be over.
+/// Waits are given in float seconds and frame times are summed in double, so a
+/// 0.1 s wait at 60 frames a second would otherwise miss its sixth frame.
+constexpr double kTimeSlack = 1e-6;
+
 /// Hands the engine the length of each new frame.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     /// Seconds since the previous frame began.
     virtual double NextFrame() = 0;
@@ -31,13 +36,13 @@ public:
 
 /// Every frame lasts `dt`: tests, automation and benchmarks.
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(double frameSeconds, bool paceToRealTime = false)
         : dt(frameSeconds), realTime(paceToRealTime) {}
     double NextFrame() override { return dt; }
     void Pace(int targetFrameRate) override;
 
-private:
+  private:
     double dt;
     bool realTime;
     std::chrono::steady_clock::time_point frameStart = std::chrono::steady_clock::now();
@@ -45,11 +50,11 @@ private:
 
 /// Measures real time and sleeps to the target frame rate.
 class RealClock : public Clock {
-public:
+  public:
     double NextFrame() override;
     void Pace(int targetFrameRate) override;
 
-private:
+  private:
     using clock = std::chrono::steady_clock;
     clock::time_point last = clock::now();
     clock::time_point frameStart = clock::now();
