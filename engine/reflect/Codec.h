@@ -124,7 +124,11 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
         return a;
     }
     static std::string Read(const Json& j, V& v, const ReadContext&) {
-        return detail::ReadFloats<N>(j, v);
+        // A refused value leaves the field as it was.
+        V read = v;
+        std::string e = detail::ReadFloats<N>(j, read);
+        if (e.empty()) v = read;
+        return e;
     }
 };
 
