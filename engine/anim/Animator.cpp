@@ -247,6 +247,9 @@ struct Animator::Playback {
         bound = true;
     }
 
+    /// The state automation calls current: the one being left during a blend.
+    const Run& Shown() const { return fading ? from : current; }
+
     void Enter(const State* state) {
         current = Run{state, 0.0f};
         fading = false;
@@ -311,7 +314,8 @@ void Animator::CrossFade(int stateHash, float normalizedDuration) {
                     controller->assetPath);
         return;
     }
-    float duration = normalizedDuration * Length(p.current.state);
+    // The current state is the one being left while a blend is under way.
+    float duration = normalizedDuration * Length(p.Shown().state);
     if (!(duration > 0.0f)) {
         p.Enter(target);
         return;
@@ -385,13 +389,13 @@ void Animator::ApplyPose() {
 
 std::string Animator::currentStateName() const {
     if (!playback) return {};
-    const State* s = playback->fading ? playback->from.state : playback->current.state;
+    const State* s = playback->Shown().state;
     return s ? s->name : std::string();
 }
 
 float Animator::normalizedTime() const {
     if (!playback) return 0.0f;
-    const Playback::Run& run = playback->fading ? playback->from : playback->current;
+    const Playback::Run& run = playback->Shown();
     float length = Length(run.state);
     return length > 0.0f ? run.time / length : 0.0f;
 }
