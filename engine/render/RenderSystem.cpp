@@ -197,9 +197,6 @@ bool RenderSystem::Impl::CreateWindowAndContext(int width, int height, std::stri
     }
     glGenVertexArrays(1, &textVao);
     glGenBuffers(1, &textBuffer);
-    std::string fontError;
-    if (!atlas.Load(engine.app.assetsPath + "/fonts/DejaVuSans.ttf", fontError))
-        Debug::Log("RenderSystem: " + fontError + "; GUI labels are not drawn");
     if (offscreenMode) {
         // No window manager decides the size: the game's screen is the surface.
         engine.app.screenWidth = width;
@@ -574,7 +571,14 @@ void RenderSystem::Impl::DrawGui() {
     const auto& labels = GUI::Labels();
     if (labels.empty()) return;
     if (!atlas.loaded()) {
-        return;
+        // The font is read with the first label, so runs without labels never need it.
+        if (fontWarned) return;
+        std::string error;
+        if (!atlas.Load(engine.app.assetsPath + "/fonts/DejaVuSans.ttf", error)) {
+            Debug::Log("RenderSystem: " + error + "; GUI labels are not drawn");
+            fontWarned = true;
+            return;
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     glViewport(0, 0, frameWidth, frameHeight);

@@ -9,9 +9,10 @@ class ScriptFailed(AssertionError):
     pass
 
 
-def run(binary, script, data_dir, extra_args=(), expect_code=0, timeout=120):
-    """Runs `script` (a list of lines) headless; returns (parsed output lines, stderr)."""
-    args = [binary, "--headless", "--data-dir", data_dir, "--script", "-", *extra_args]
+def run(binary, script, data_dir, extra_args=(), expect_code=0, timeout=120, mode="--headless"):
+    """Runs `script` (a list of lines) headless, or offscreen with mode="--offscreen";
+    returns (parsed output lines, stderr)."""
+    args = [binary, mode, "--data-dir", data_dir, "--script", "-", *extra_args]
     proc = subprocess.run(args, input="\n".join(script) + "\n", capture_output=True,
                           text=True, timeout=timeout)
     if proc.returncode != expect_code:
