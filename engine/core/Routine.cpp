@@ -102,7 +102,16 @@ void RoutineScheduler::ResumeDue() {
             entries[i].stopped = true;
             continue;
         }
-        if (!IsDue(h.promise().wait)) continue;
+        bool due = false;
+        try {
+            due = IsDue(h.promise().wait);
+        } catch (...) {
+            // A wait condition that throws ends its routine, not the frame.
+            ReportError(entries[i].ownerRaw, std::current_exception());
+            entries[i].stopped = true;
+            continue;
+        }
+        if (!due) continue;
         h.resume();
         if (h.promise().error) {
             ReportError(entries[i].ownerRaw, h.promise().error);
