@@ -161,6 +161,14 @@ bool RenderSystem::Impl::CreateWindowAndContext(int width, int height, std::stri
         return false;
     }
     videoStarted = true;
+    if (!offscreenMode) {
+        // With no display SDL may settle on a driver that shows nothing.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver.empty() || driver == "offscreen" || driver == "dummy") {
+            error = "no display";
+            return false;
+        }
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

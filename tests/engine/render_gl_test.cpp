@@ -162,6 +162,44 @@ TEST_F(RenderGlTest, TheOutlineTakesTheInstanceColour) {
     EXPECT_EQ(Count(blue), 0) << "no width, no outline";
 }
 
+TEST_F(RenderGlTest, ASkinnedMeshFollowsItsBonesOnTheGpu) {
+    // A cube whose left half hangs on one bone and right half on another:
+    // moving a bone moves its half of the vertices.
+    Open(160, 120);
+    CameraAndLight({0, 0, -4}, 60);
+    auto mesh = std::make_shared<engine::Mesh>(*engine::BuiltinMesh("builtin:cube"));
+    mesh->name = "two-bone cube";
+    for (const glm::vec3& p : mesh->positions) {
+        mesh->joints.push_back(glm::uvec4(p.x < 0 ? 0 : 1, 0, 0, 0));
+        mesh->weights.push_back({1, 0, 0, 0});
+    }
+    GameObject& body = Add("Body", {});
+    GameObject& leftBone = Add("Left", {});
+    GameObject& rightBone = Add("Right", {});
+    auto* skin = body.AddComponent<engine::SkinnedMeshRenderer>();
+    skin->sharedMesh = mesh;
+    skin->sharedMaterials = {Toon({0.9f, 0.9f, 0.2f, 1})};
+    skin->bones = {&leftBone.transform(), &rightBone.transform()};
+    skin->inverseBindMatrices = {glm::mat4(1.0f), glm::mat4(1.0f)};
+    auto covered = [&](int x, int y) { return !Near(At(x, y), kSky); };
+
+    Frame();
+    EXPECT_TRUE(covered(80, 60));
+    EXPECT_FALSE(covered(150, 60));
+    // The right bone moves 1.5 to the right: the cube stretches to the right edge.
+    rightBone.transform().localPosition = {1.5f, 0, 0};
+    Frame();
+    EXPECT_TRUE(covered(80, 60));
+    EXPECT_TRUE(covered(120, 60));
+    EXPECT_FALSE(covered(40, 60)) << "the left half stays";
+    // Both bones move up: the whole cube leaves the middle of the frame.
+    leftBone.transform().localPosition = {0, 2, 0};
+    rightBone.transform().localPosition = {0, 2, 0};
+    Frame();
+    EXPECT_FALSE(covered(80, 60));
+    EXPECT_TRUE(covered(80, 10));
+}
+
 TEST_F(RenderGlTest, TheMipLimitSetsTheFinestLevelSampled) {
     // A 64x64 checker of 4x4-texel squares, unlit, filling a 64x64 frame.
     // Level 2 (16x16) still holds the squares, one texel each; level 3 (8x8)
