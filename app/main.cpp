@@ -140,6 +140,8 @@ int main(int argc, char** argv) {
                          : o.offscreen ? engine::RenderMode::Offscreen
                                        : engine::RenderMode::Window;
     options.fixedClock = o.headless || o.offscreen;
+    // Only a window plays sound; runs without one mix on the loopback device.
+    options.audioLoopbackOnly = o.headless || o.offscreen;
     if (o.fixedDt) options.fixedDeltaTime = *o.fixedDt;
     options.paceFixedClock = o.script.empty();  // a person watches the log: keep real pace
     options.screenWidth = o.width;
