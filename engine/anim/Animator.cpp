@@ -159,6 +159,9 @@ struct Animator::Playback {
     bool fading = false;
     bool fromFrozen = false;  ///< the fade starts from `frozen`, not from `from`'s clip
     Pose frozen;
+    // Kept between frames so that posing allocates nothing once warmed up.
+    mutable Pose scratchSource, scratchTarget;
+    Pose shown;
     float fadeDuration = 0.0f;
     float fadeElapsed = 0.0f;
 
@@ -210,13 +213,9 @@ struct Animator::Playback {
             Sample(current, out);
             return;
         }
-        Pose source, target;
-        if (fromFrozen)
-            source = frozen;
-        else
-            Sample(from, source);
-        Sample(current, target);
-        Blend(source, target, Weight(), out);
+        if (!fromFrozen) Sample(from, scratchSource);
+        Sample(current, scratchTarget);
+        Blend(fromFrozen ? frozen : scratchSource, scratchTarget, Weight(), out);
     }
 
     bool NeedsBinding() const {
@@ -376,7 +375,7 @@ void Animator::ApplyPose() {
     if (!playback || !playback->current.state) return;
     Playback& p = *playback;
     if (p.NeedsBinding()) p.Bind(gameObject());
-    Pose pose;
+    Pose& pose = p.shown;
     p.Showing(pose);
     for (size_t i = 0; i < p.targets.size(); ++i) {
         Transform* t = p.targets[i].Get();
