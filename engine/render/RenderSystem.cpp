@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -38,6 +39,7 @@ struct GpuMesh {
     int version = -1;
     bool usable = false;  ///< false: the mesh data is broken (logged once), nothing is drawn
     bool skinned = false;
+    uint32_t jointCount = 0;  ///< highest joint index used, plus one
     GLuint vao = 0;
     std::vector<GLuint> buffers;
 };
@@ -115,7 +117,12 @@ struct RenderSystem::Impl {
     GLuint textVao = 0, textBuffer = 0;
     bool fontWarned = false;
 
+    std::set<std::string> logged;
+
     explicit Impl(Engine& e) : engine(e) {}
+    void LogOnce(const std::string& line) {
+        if (logged.insert(line).second) Debug::Log(line);
+    }
 
     bool Open(bool offscreen, int width, int height);
     bool CreateWindowAndContext(int width, int height, std::string& error);
@@ -378,6 +385,15 @@ const GpuMesh* RenderSystem::Impl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     if (m.colors.size() == n) attribute(kSlotColor, Upload(GL_ARRAY_BUFFER, m.colors), 4);
     if (m.joints.size() == n && m.weights.size() == n) {
         gm.skinned = true;
+        for (const glm::uvec4& j : m.joints)
+            gm.jointCount = std::max({gm.jointCount, j.x + 1, j.y + 1, j.z + 1, j.w + 1});
+        if (gm.jointCount > static_cast<uint32_t>(kMaxJoints)) {
+            Debug::Logf(
+                "RenderSystem: mesh '{}' uses {} joints, more than the {} drawn; it is drawn "
+                "unskinned",
+                m.name, gm.jointCount, kMaxJoints);
+            gm.skinned = false;
+        }
         gm.buffers.push_back(Upload(GL_ARRAY_BUFFER, m.joints));
         glEnableVertexAttribArray(kSlotJoints);
         glVertexAttribIPointer(kSlotJoints, 4, GL_UNSIGNED_INT, 0, nullptr);
@@ -493,14 +509,16 @@ void RenderSystem::Impl::DrawRenderer(Renderer& renderer, const std::shared_ptr<
                                       const Light* light) {
     const GpuMesh* gm = MeshFor(mesh);
     if (!gm) return;
-    mesh->EnsureSubMesh();
     skinned = skinned && gm->skinned;
     glm::mat4 model(1.0f);
     std::vector<glm::mat4> joints;
     if (skinned) {
         joints = static_cast<SkinnedMeshRenderer&>(renderer).JointMatrices();
+        // Joints the renderer lacks hold still at its object, so no vertex
+        // reads past the uniform array.
+        joints.resize(std::min<size_t>(std::max<size_t>(joints.size(), gm->jointCount), kMaxJoints),
+                      renderer.transform().localToWorldMatrix());
         if (joints.empty()) skinned = false;
-        if (joints.size() > static_cast<size_t>(kMaxJoints)) joints.resize(kMaxJoints);
     }
     if (!skinned) model = renderer.transform().localToWorldMatrix();
     glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
@@ -520,8 +538,11 @@ void RenderSystem::Impl::DrawRenderer(Renderer& renderer, const std::shared_ptr<
     glVertexAttrib2f(kSlotUv, 0.0f, 0.0f);
     glVertexAttrib4f(kSlotColor, 1.0f, 1.0f, 1.0f, 1.0f);
     static const Material fallback;
-    for (size_t s = 0; s < mesh->subMeshes.size(); ++s) {
-        const Mesh::SubMesh& sub = mesh->subMeshes[s];
+    // A mesh without sub-meshes is drawn whole.
+    const std::vector<Mesh::SubMesh> whole{{0, static_cast<uint32_t>(mesh->indices.size())}};
+    const auto& subMeshes = mesh->subMeshes.empty() ? whole : mesh->subMeshes;
+    for (size_t s = 0; s < subMeshes.size(); ++s) {
+        const Mesh::SubMesh& sub = subMeshes[s];
         if (sub.indexCount == 0 || sub.firstIndex + sub.indexCount > mesh->indices.size()) continue;
         const Material* material = &fallback;
         if (!materials.empty() && materials[std::min(s, materials.size() - 1)])
@@ -730,14 +751,23 @@ void RenderSystem::BeginFrame() {
 void RenderSystem::Render() {
     if (!impl->ready || impl->inBackground) return;
     SDL_GL_MakeCurrent(impl->window, impl->context);
-    impl->SweepExpired();
-    impl->DrawScene();
+    try {
+        impl->SweepExpired();
+        impl->DrawScene();
+    } catch (const std::exception& e) {
+        // A frame goes on whatever the scene holds; the next frame tries again.
+        impl->LogOnce(std::string("RenderSystem: the 3D pass stopped: ") + e.what());
+    }
 }
 
 void RenderSystem::EndFrame() {
     if (!impl->ready || impl->inBackground) return;
     SDL_GL_MakeCurrent(impl->window, impl->context);
-    impl->DrawGui();
+    try {
+        impl->DrawGui();
+    } catch (const std::exception& e) {
+        impl->LogOnce(std::string("RenderSystem: the GUI pass stopped: ") + e.what());
+    }
     // Copy the finished frame to the window's back buffer and show it.
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(impl->window, &w, &h);
