@@ -133,6 +133,7 @@ TEST_F(DataManagerTest, UnusableFileIsMovedAsideAndDefaultsAreUsed) {
         std::string content;
     };
     const Case cases[] = {
+        {"empty", ""},
         {"not XML", "this is not a save file"},
         {"no GameData",
          "<?xml version=\"1.0\"?>\n<Settings><musicVolume>0.2</musicVolume></Settings>"},
