@@ -35,7 +35,10 @@ class Material {
     /// A copy for one renderer (not an asset: its assetPath is empty).
     std::shared_ptr<Material> Instance() const;
 
-    /// Loads a material file by asset path ("materials/floor.json").
+    /// Loads a material file by asset path ("materials/floor.json"):
+    /// {"shader": "Toon", "colors": {"_BaseColor": [r, g, b, a]}, "floats": {...},
+    ///  "textures": {"_MainTex": "textures/floor.png"}}. A bad file gives nullptr
+    /// and one line naming the file and what is wrong.
     static std::shared_ptr<Material> LoadAsset(std::string_view path, std::string& error);
 };
 
