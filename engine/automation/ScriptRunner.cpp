@@ -263,6 +263,16 @@ void ScriptRunner::Get(std::string_view args) {
         Print(DescribeObject(o).dump());
         return;
     }
+    if (spec.find('.') == std::string::npos) {
+        // One component: all its fields.
+        const TypeDesc& type = ComponentType(spec);
+        Component& c = ComponentOn(o, type, path);
+        Json fields = Json::object();
+        for (const FieldDesc& f : type.fields)
+            fields[f.name] = f.get(Self(c));
+        Print(fields.dump());
+        return;
+    }
     FieldPath fp = SplitField(spec);
     const TypeDesc& type = ComponentType(fp.type);
     Component& c = ComponentOn(o, type, path);

@@ -73,6 +73,21 @@ void RoutineScheduler::Clear() {
     for (Entry& e : entries)
         if (e.handle) e.handle.destroy();
     entries.clear();
+    byOwner.clear();
+}
+
+size_t RoutineScheduler::Count() const {
+    return static_cast<size_t>(
+        std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.stopped; }));
+}
+
+void RoutineScheduler::Stop(Entry& e) {
+    e.stopped = true;
+    // A suspended frame can go at once; the one being resumed goes after its step.
+    if (e.handle && e.handle != running) {
+        e.handle.destroy();
+        e.handle = {};
+    }
 }
 
 void RoutineScheduler::Start(Component* owner, Routine routine) {
@@ -83,23 +98,26 @@ void RoutineScheduler::Start(Component* owner, Routine routine) {
         h.destroy();
         return;
     }
+    byOwner[owner].push_back(entries.size());
     entries.push_back(Entry{Ref<Component>(owner), owner, h, false});
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
-    for (Entry& e : entries)
-        if (e.ownerRaw == owner) e.stopped = true;
-    if (!resuming) Sweep();
+    auto it = byOwner.find(owner);
+    if (it == byOwner.end()) return;
+    for (size_t i : it->second)
+        if (i < entries.size() && entries[i].ownerRaw == owner && !entries[i].stopped)
+            Stop(entries[i]);
+    byOwner.erase(it);
 }
 
 void RoutineScheduler::ResumeDue() {
-    resuming = true;
     size_t count = entries.size();
     for (size_t i = 0; i < count; ++i) {
         // Copy what we need: a resumed routine may start others and grow the list.
         Routine::Handle h = entries[i].handle;
         if (entries[i].stopped || !entries[i].owner) {
-            entries[i].stopped = true;
+            Stop(entries[i]);
             continue;
         }
         bool due = false;
@@ -112,14 +130,16 @@ void RoutineScheduler::ResumeDue() {
             continue;
         }
         if (!due) continue;
+        running = h;
         h.resume();
+        running = {};
         if (h.promise().error) {
             ReportError(entries[i].ownerRaw, h.promise().error);
             h.promise().error = nullptr;
         }
         if (h.done()) entries[i].stopped = true;
+        if (entries[i].stopped) Stop(entries[i]);
     }
-    resuming = false;
     Sweep();
 }
 
@@ -127,8 +147,11 @@ void RoutineScheduler::Sweep() {
     auto dead = std::stable_partition(entries.begin(), entries.end(),
                                       [](const Entry& e) { return !e.stopped && e.owner; });
     for (auto it = dead; it != entries.end(); ++it)
-        it->handle.destroy();
+        if (it->handle) it->handle.destroy();
     entries.erase(dead, entries.end());
+    byOwner.clear();
+    for (size_t i = 0; i < entries.size(); ++i)
+        byOwner[entries[i].ownerRaw].push_back(i);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,13 +26,13 @@ class Component;
 struct WaitCondition {
     enum class Kind { NextFrame, ScaledSeconds, RealSeconds, Until };
     Kind kind = Kind::NextFrame;
-    double until = 0.0;             ///< for the two kinds of seconds: the time to reach
-    std::function<bool()> ready;    ///< for Until
-    int suspendedFrame = 0;         ///< a routine never resumes in the frame it suspended
+    double until = 0.0;           ///< for the two kinds of seconds: the time to reach
+    std::function<bool()> ready;  ///< for Until
+    int suspendedFrame = 0;       ///< a routine never resumes in the frame it suspended
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitCondition wait;
         std::exception_ptr error;
@@ -62,7 +63,7 @@ public:
 
     Handle Release() { return std::exchange(handle, {}); }
 
-private:
+  private:
     Handle handle;
 };
 
@@ -95,7 +96,7 @@ struct Until {
     std::function<bool()> ready;
     explicit Until(std::function<bool()> predicate) : ready(std::move(predicate)) {}
     template <class Op>
-        requires requires(const Op& op) { op.isDone; }
+    requires requires(const Op& op) { op.isDone; }
     explicit Until(std::shared_ptr<Op> op) : ready([op] { return !op || op->isDone; }) {}
     bool await_ready() const { return ready && ready(); }
     void await_suspend(Routine::Handle h) const;
@@ -104,16 +105,17 @@ struct Until {
 
 /// Keeps the running routines and resumes those that are due.
 class RoutineScheduler {
-public:
+  public:
     ~RoutineScheduler();
     void Start(Component* owner, Routine routine);
     void StopAll(Component* owner);
     /// Resumes every routine whose wait is over; routines started meanwhile wait their turn.
     void ResumeDue();
-    size_t Count() const { return entries.size(); }
+    /// Routines still running.
+    size_t Count() const;
     void Clear();
 
-private:
+  private:
     struct Entry {
         Ref<Component> owner;
         Component* ownerRaw = nullptr;
@@ -121,8 +123,12 @@ private:
         bool stopped = false;
     };
     void Sweep();
+    void Stop(Entry& e);
     std::vector<Entry> entries;
-    bool resuming = false;
+    /// Where each owner's routines sit in `entries`, so stopping an owner does
+    /// not scan every routine (a scene unload stops thousands of owners).
+    std::unordered_map<Component*, std::vector<size_t>> byOwner;
+    Routine::Handle running;  ///< the routine being resumed, never destroyed mid-step
 };
 
 }  // namespace engine
