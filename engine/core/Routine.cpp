@@ -146,6 +146,7 @@ void RoutineScheduler::ResumeDue() {
 void RoutineScheduler::Sweep() {
     auto dead = std::stable_partition(entries.begin(), entries.end(),
                                       [](const Entry& e) { return !e.stopped && e.owner; });
+    if (dead == entries.end()) return;  // nothing ended: the positions still hold
     for (auto it = dead; it != entries.end(); ++it)
         if (it->handle) it->handle.destroy();
     entries.erase(dead, entries.end());
