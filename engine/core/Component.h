@@ -13,11 +13,13 @@ class GameObject;
 class Transform;
 class Routine;
 class Lifecycle;
+class Collider;
+struct Collision;
 template <class T>
 class TypeInfo;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner; }
@@ -42,7 +44,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-protected:
+  protected:
     Component() = default;
 
     virtual void Awake() {}
@@ -54,8 +56,12 @@ protected:
     virtual void OnGUI() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// Physics: another body started touching one of this object's colliders.
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    /// Physics: a collider entered one of this object's trigger colliders.
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
 
-private:
+  private:
     friend class GameObject;
     friend class Lifecycle;
     friend class Engine;

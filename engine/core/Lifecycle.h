@@ -12,7 +12,7 @@ namespace engine {
 class GameObject;
 
 class Lifecycle {
-public:
+  public:
     /// Makes a detached tree part of the running game: Awake and OnEnable for
     /// every component that is active in the hierarchy, in scene order.
     static void MakeLive(GameObject& root);
@@ -32,10 +32,24 @@ public:
     static bool Runnable(const Component& c) {
         return c.started && c.enabledCalled && !c.destroyMarked;
     }
-    static void Update(Component& c) { Guard(c, "Update", [&] { c.Update(); }); }
-    static void FixedUpdate(Component& c) { Guard(c, "FixedUpdate", [&] { c.FixedUpdate(); }); }
-    static void LateUpdate(Component& c) { Guard(c, "LateUpdate", [&] { c.LateUpdate(); }); }
-    static void OnGUI(Component& c) { Guard(c, "OnGUI", [&] { c.OnGUI(); }); }
+    static void Update(Component& c) {
+        Guard(c, "Update", [&] { c.Update(); });
+    }
+    static void FixedUpdate(Component& c) {
+        Guard(c, "FixedUpdate", [&] { c.FixedUpdate(); });
+    }
+    static void LateUpdate(Component& c) {
+        Guard(c, "LateUpdate", [&] { c.LateUpdate(); });
+    }
+    static void OnGUI(Component& c) {
+        Guard(c, "OnGUI", [&] { c.OnGUI(); });
+    }
+    static void CollisionEnter(Component& c, const Collision& collision) {
+        Guard(c, "OnCollisionEnter", [&] { c.OnCollisionEnter(collision); });
+    }
+    static void TriggerEnter(Component& c, Collider& other) {
+        Guard(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
+    }
 
     /// Runs `body` for `c`; an exception becomes one log line naming the hook.
     template <class F>
@@ -47,7 +61,7 @@ public:
         }
     }
 
-private:
+  private:
     static void Report(Component& c, const char* hook, std::exception_ptr error);
 };
 

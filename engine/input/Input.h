@@ -1,0 +1,29 @@
+// Touches and keys as the game reads them each frame. On a desktop the left
+// mouse button is touch 0. Positions are pixels with the origin at the
+// bottom-left and y up.
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 deltaPosition{0.0f};  ///< movement since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+  public:
+    /// The touches of this frame, in the order they began.
+    static const std::vector<Touch>& touches();
+    static int touchCount() { return static_cast<int>(touches().size()); }
+    static Touch GetTouch(int index) { return touches().at(index); }
+};
+
+}  // namespace engine
