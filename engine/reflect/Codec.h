@@ -120,7 +120,7 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
     static Json Write(const V& v) {
         Json a = Json::array();
         for (int i = 0; i < N; ++i)
-            a.push_back(v[i]);
+            a.push_back(ShortestDouble(v[i]));
         return a;
     }
     static std::string Read(const Json& j, V& v, const ReadContext&) {

@@ -31,7 +31,8 @@ TEST(GameTypes, SpineTypesArePlaceableByName) {
         ASSERT_TRUE(type->create);
         auto component = type->create();
         ASSERT_NE(component, nullptr);
-        EXPECT_EQ(engine::TypeRegistry::Find(typeid(*component)), type);
+        const engine::Component& made = *component;
+        EXPECT_EQ(engine::TypeRegistry::Find(typeid(made)), type);
     }
 }
 
