@@ -22,4 +22,14 @@ const ReadContext& WorldReadContext();
 /// Every object of the running game in scene order (depth first).
 void ForEachObject(const std::function<void(GameObject&)>& visit);
 
+/// The first component of type T on an active object of the loaded scenes, or nullptr.
+template <class T>
+T* FindObjectOfType() {
+    T* found = nullptr;
+    ForEachObject([&](GameObject& o) {
+        if (!found && o.activeInHierarchy()) found = o.GetComponent<T>();
+    });
+    return found;
+}
+
 }  // namespace engine
