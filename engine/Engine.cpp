@@ -13,6 +13,7 @@
 #include "engine/render/Gui.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Prefab.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace engine {
 namespace {
@@ -51,6 +52,7 @@ Engine::Engine(const EngineOptions& options) {
     if (options.renderMode != RenderMode::None)
         AddSubsystem(std::make_unique<RenderSystem>(*this, options.renderMode == RenderMode::Offscreen,
                                                     options.screenWidth, options.screenHeight));
+    AddSubsystem(std::make_unique<TweenSystem>());  // tweens before animators, as the frame says
     AddSubsystem(std::make_unique<AnimationSystem>());
     AddSubsystem(std::make_unique<AudioSystem>(*this, options.audioLoopbackOnly));
 }
