@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/ads/Ads.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/Asset.h"
 #include "engine/audio/AudioSystem.h"
@@ -55,6 +56,7 @@ Engine::Engine(const EngineOptions& options) {
     AddSubsystem(std::make_unique<TweenSystem>());  // tweens before animators, as the frame says
     AddSubsystem(std::make_unique<AnimationSystem>());
     AddSubsystem(std::make_unique<AudioSystem>(*this, options.audioLoopbackOnly));
+    AddSubsystem(std::make_unique<ads::AdsSystem>(*this));
 }
 
 Engine::~Engine() {
@@ -148,7 +150,9 @@ void Engine::Frame() {
     time.frameCount += 1;
     time.unscaledDeltaTime = static_cast<float>(dt);
     time.unscaledTime += dt;
-    time.deltaTime = std::min(static_cast<float>(dt), time.maximumDeltaTime) * time.timeScale;
+    time.deltaTime = time.paused
+                         ? 0.0f
+                         : std::min(static_cast<float>(dt), time.maximumDeltaTime) * time.timeScale;
     time.time += time.deltaTime;
 
     for (auto& s : subsystems) s->BeginFrame();
@@ -197,6 +201,8 @@ void Engine::Frame() {
     GUI::BeginPass();  // the GUI pass holds this frame's labels only; drawn at EndFrame
     for (Component* c : runnable)
         if (Lifecycle::Runnable(*c)) Lifecycle::OnGUI(*c);
+    for (auto& s : subsystems)
+        s->OnGUI();
 
     DestroyMarked();
     scenes.EndOfFrame();

@@ -31,6 +31,7 @@ public:
     virtual void AfterUpdate() {}          ///< after routines: tweens, animators
     virtual void BetweenFrames() {}        ///< after LateUpdate
     virtual void Render() {}               ///< before OnGUI
+    virtual void OnGUI() {}                ///< after the components' OnGUI: overlays (adverts)
     virtual void EndFrame() {}             ///< after destruction and scene switches
 };
 

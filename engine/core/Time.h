@@ -10,6 +10,9 @@ struct TimeState {
     float deltaTime = 0.0f;  ///< scaled seconds of this frame (fixed step inside FixedUpdate)
     float unscaledDeltaTime = 0.0f;  ///< real seconds of this frame
     float timeScale = 1.0f;
+    /// Scaled time stands still whatever timeScale says: the game is covered
+    /// (a full-screen advert). Code that sets timeScale meanwhile is not undone.
+    bool paused = false;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;  ///< longest scaled frame the game simulates
     int frameCount = 0;

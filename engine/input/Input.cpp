@@ -1,10 +1,252 @@
 #include "engine/input/Input.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/automation/ScriptWords.h"
+#include "engine/input/InputSystem.h"
+
 namespace engine {
+namespace {
+
+// The mouse's slot among the platform's fingers.
+constexpr int64_t kMouseKey = -1;
+
+int64_t FingerKey(const SDL_TouchFingerEvent& f) {
+    // Finger ids are unique per touch device; devices are few.
+    return static_cast<int64_t>(f.touchId) * 1000003 + static_cast<int64_t>(f.fingerId);
+}
+
+bool Over(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
+
+}  // namespace
 
 const std::vector<Touch>& Input::touches() {
     static const std::vector<Touch> none;
-    return none;
+    InputSystem* input = InputSystem::Current();
+    return input ? input->touches() : none;
+}
+
+InputSystem::InputSystem(Engine& e) : engine(e) {
+    namespace w = script_words;
+    engine.automationCommands["touch"] =
+        [this](std::string_view args) -> std::optional<std::string> {
+        std::string action = w::Required(args, "touch action (down, move, up, cancel)");
+        int id = w::WholeNumber(args, "finger id");
+        if (id < 0) throw std::runtime_error("finger id must not be negative");
+        if (action == "down" || action == "move") {
+            float x = static_cast<float>(w::Number(args, "x"));
+            float y = static_cast<float>(w::Number(args, "y"));
+            w::NoMore(args);
+            if (action == "down")
+                InjectDown(id, {x, y});
+            else
+                InjectMove(id, {x, y});
+        } else if (action == "up" || action == "cancel") {
+            w::NoMore(args);
+            if (action == "up")
+                InjectUp(id);
+            else
+                InjectCancel(id);
+        } else {
+            throw std::runtime_error("touch: unknown action '" + action + "'");
+        }
+        return std::nullopt;
+    };
+}
+
+InputSystem::~InputSystem() {
+    engine.automationCommands.erase("touch");
+}
+
+InputSystem* InputSystem::Current() {
+    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<InputSystem>() : nullptr;
+}
+
+void InputSystem::InjectDown(int fingerId, glm::vec2 position) {
+    Queue(Kind::Down, fingerId, position);
+}
+void InputSystem::InjectMove(int fingerId, glm::vec2 position) {
+    Queue(Kind::Move, fingerId, position);
+}
+void InputSystem::InjectUp(int fingerId) {
+    Queue(Kind::Up, fingerId, {});
+}
+void InputSystem::InjectCancel(int fingerId) {
+    Queue(Kind::Cancel, fingerId, {});
+}
+
+void InputSystem::Queue(Kind kind, int fingerId, glm::vec2 position) {
+    pending.push_back({kind, fingerId, position});
+}
+
+int InputSystem::FreeFingerId() const {
+    for (int id = 0;; ++id) {
+        bool used = std::any_of(current.begin(), current.end(),
+                                [id](const Touch& t) { return t.fingerId == id; });
+        for (const Change& c : pending)
+            used = used || (c.kind == Kind::Down && c.fingerId == id);
+        for (const auto& [key, finger] : platformFingers)
+            used = used || finger == id;
+        if (!used) return id;
+    }
+}
+
+int InputSystem::FingerFor(int64_t platformKey, bool allocate) {
+    if (auto it = platformFingers.find(platformKey); it != platformFingers.end()) return it->second;
+    if (!allocate) return -1;
+    int id = FreeFingerId();
+    platformFingers[platformKey] = id;
+    return id;
+}
+
+void InputSystem::CancelAll() {
+    for (const Touch& t : current)
+        if (!Over(t.phase)) Queue(Kind::Cancel, t.fingerId, {});
+    platformFingers.clear();
+    mouseDown = false;
+}
+
+void InputSystem::HandleEvent(const SDL_Event& event) {
+    float width = static_cast<float>(engine.app.screenWidth);
+    float height = static_cast<float>(engine.app.screenHeight);
+    // The mouse reports window points; the screen is in drawable pixels.
+    auto mousePixels = [&](Uint32 windowId, int x, int y) {
+        glm::vec2 scale(1.0f);
+        if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window, &ww, &wh);
+            if (ww > 0 && wh > 0) scale = {width / ww, height / wh};
+        }
+        return glm::vec2((x + 0.5f) * scale.x, height - (y + 0.5f) * scale.y);
+    };
+    switch (event.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const SDL_TouchFingerEvent& f = event.tfinger;
+            int64_t key = FingerKey(f);
+            glm::vec2 at(f.x * width, (1.0f - f.y) * height);
+            if (event.type == SDL_FINGERDOWN) {
+                if (platformFingers.count(key)) break;  // already down
+                Queue(Kind::Down, FingerFor(key, true), at);
+                break;
+            }
+            int id = FingerFor(key, false);
+            if (id < 0) break;
+            if (event.type == SDL_FINGERMOTION) {
+                Queue(Kind::Move, id, at);
+            } else {
+                Queue(Kind::Move, id, at);
+                Queue(Kind::Up, id, {});
+                platformFingers.erase(key);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const SDL_MouseButtonEvent& b = event.button;
+            if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) break;
+            glm::vec2 at = mousePixels(b.windowID, b.x, b.y);
+            if (event.type == SDL_MOUSEBUTTONDOWN && !mouseDown) {
+                mouseDown = true;
+                Queue(Kind::Down, FingerFor(kMouseKey, true), at);
+            } else if (event.type == SDL_MOUSEBUTTONUP && mouseDown) {
+                mouseDown = false;
+                int id = FingerFor(kMouseKey, false);
+                Queue(Kind::Move, id, at);
+                Queue(Kind::Up, id, {});
+                platformFingers.erase(kMouseKey);
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            const SDL_MouseMotionEvent& m = event.motion;
+            if (m.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+            Queue(Kind::Move, FingerFor(kMouseKey, false), mousePixels(m.windowID, m.x, m.y));
+            break;
+        }
+        case SDL_APP_WILLENTERBACKGROUND:
+            // The platform took the screen away: every touch is lost.
+            CancelAll();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
+            break;
+        // Keys (SDL_KEYDOWN, SDL_KEYUP) are read here when the game needs them.
+        default:
+            break;
+    }
+}
+
+void InputSystem::BeginFrame() {
+    // Touches that ended or were cancelled last frame are gone now.
+    std::erase_if(current, [this](const Touch& t) {
+        if (!Over(t.phase)) return false;
+        live.erase(t.fingerId);
+        return true;
+    });
+    for (Touch& t : current) {
+        Live& l = live[t.fingerId];
+        l.previous = t.position;
+        t.phase = TouchPhase::Stationary;
+        if (l.upNextFrame) {
+            t.phase = TouchPhase::Ended;
+            l.upNextFrame = false;
+        }
+    }
+    auto find = [this](int id) -> Touch* {
+        for (Touch& t : current)
+            if (t.fingerId == id) return &t;
+        return nullptr;
+    };
+    std::vector<Change> later;  // a finger that goes down again before its last touch is gone
+    for (const Change& c : pending) {
+        Touch* t = find(c.fingerId);
+        if (!later.empty() && std::any_of(later.begin(), later.end(), [&](const Change& l) {
+                return l.fingerId == c.fingerId;
+            })) {
+            later.push_back(c);
+            continue;
+        }
+        switch (c.kind) {
+            case Kind::Down:
+                if (t && Over(t->phase)) {
+                    later.push_back(c);
+                } else if (t) {
+                    t->position = c.position;
+                    if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+                } else {
+                    current.push_back({c.fingerId, c.position, {0.0f, 0.0f}, TouchPhase::Began});
+                    live[c.fingerId] = Live{c.position, false};
+                }
+                break;
+            case Kind::Move:
+                if (!t || Over(t->phase)) break;
+                if (t->position != c.position && t->phase == TouchPhase::Stationary)
+                    t->phase = TouchPhase::Moved;
+                t->position = c.position;
+                break;
+            case Kind::Up:
+                if (!t || Over(t->phase)) break;
+                if (t->phase == TouchPhase::Began)
+                    live[t->fingerId].upNextFrame = true;  // seen down for one frame first
+                else
+                    t->phase = TouchPhase::Ended;
+                break;
+            case Kind::Cancel:
+                if (t && !Over(t->phase)) t->phase = TouchPhase::Canceled;
+                break;
+        }
+    }
+    pending = std::move(later);
+    for (Touch& t : current)
+        t.deltaPosition =
+            t.phase == TouchPhase::Began ? glm::vec2(0.0f) : t.position - live[t.fingerId].previous;
 }
 
 }  // namespace engine

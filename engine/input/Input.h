@@ -24,6 +24,7 @@ class Input {
     static const std::vector<Touch>& touches();
     static int touchCount() { return static_cast<int>(touches().size()); }
     static Touch GetTouch(int index) { return touches().at(index); }
+    // Keys (went down, went up, held) join here.
 };
 
 }  // namespace engine

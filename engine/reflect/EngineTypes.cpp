@@ -11,6 +11,11 @@
 #include "engine/render/MeshCodec.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -82,6 +87,38 @@ void AudioSource::Reflect(TypeInfo<AudioSource>& t) {
         .Operation("Stop", &AudioSource::Stop);
 }
 
+void Canvas::Reflect(TypeInfo<Canvas>& t) {
+    t.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+void RectTransform::Reflect(TypeInfo<RectTransform>& t) {
+    t.Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .ReadOnly("screenRect", [](const RectTransform& r) {
+            ScreenRect s = r.GetScreenRect();
+            return glm::vec4(s.min, s.size);
+        });
+}
+
+void Image::Reflect(TypeInfo<Image>& t) {
+    t.Field("sprite", &Image::sprite)
+        .Field("color", &Image::color)
+        .Field("raycastTarget", &Image::raycastTarget);
+}
+
+void Button::Reflect(TypeInfo<Button>& t) {
+    t.Field("onClick", &Button::onClick)
+        .Field("interactable", &Button::interactable)
+        .State("clickCount", &Button::clickCount)
+        .ReadOnly("pressed", [](const Button& b) { return b.pressed; })
+        .Operation("Press", &Button::Press);
+}
+
 void RegisterEngineTypes() {
     TypeRegistry::Register<Transform>("Transform");
     TypeRegistry::Register<Renderer>("Renderer");
@@ -92,6 +129,10 @@ void RegisterEngineTypes() {
     TypeRegistry::Register<AudioSource>("AudioSource");
     TypeRegistry::Register<ModelInstance>("ModelInstance");
     TypeRegistry::Register<Animator>("Animator");
+    TypeRegistry::Register<Canvas>("Canvas");
+    TypeRegistry::Register<RectTransform>("RectTransform");
+    TypeRegistry::Register<Image>("Image");
+    TypeRegistry::Register<Button>("Button");
 }
 
 }  // namespace engine

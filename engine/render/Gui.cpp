@@ -8,6 +8,11 @@ std::vector<GuiLabel>& PassLabels() {
     return labels;
 }
 
+std::vector<GuiBox>& PassBoxes() {
+    static std::vector<GuiBox> boxes;
+    return boxes;
+}
+
 }  // namespace
 
 void GUI::Label(const GuiRect& rect, const std::string& text, const GUIStyle& style) {
@@ -18,8 +23,17 @@ const std::vector<GuiLabel>& GUI::Labels() {
     return PassLabels();
 }
 
+void GUI::DrawRect(const GuiRect& rect, const glm::vec4& color) {
+    PassBoxes().push_back({rect, color, PassLabels().size()});
+}
+
+const std::vector<GuiBox>& GUI::Boxes() {
+    return PassBoxes();
+}
+
 void GUI::BeginPass() {
     PassLabels().clear();
+    PassBoxes().clear();
 }
 
 }  // namespace engine

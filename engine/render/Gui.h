@@ -1,5 +1,6 @@
-// The immediate-mode GUI pass: components draw labels from OnGUI; the pass is
-// drawn last, over everything. Rectangles are in screen pixels from the top-left.
+// The immediate-mode GUI pass: components draw labels and filled rectangles
+// from OnGUI; the pass is drawn last, over everything, in the order it was
+// given. Rectangles are in screen pixels from the top-left.
 #pragma once
 
 #include <string>
@@ -58,12 +59,24 @@ struct GuiLabel {
     GUIStyle style;
 };
 
+/// A plain coloured rectangle of the pass, drawn before the label at `beforeLabel`
+/// (the count of labels given before it), so labels and rectangles keep their order.
+struct GuiBox {
+    GuiRect rect;
+    glm::vec4 color{1.0f};
+    size_t beforeLabel = 0;
+};
+
 class GUI {
   public:
     /// Draws `text` in `rect` with `style` this frame.
     static void Label(const GuiRect& rect, const std::string& text, const GUIStyle& style);
     /// The labels of the latest GUI pass (for the renderer, automation and tests).
     static const std::vector<GuiLabel>& Labels();
+    /// Fills `rect` with `color` (alpha blends) this frame, over what came before it.
+    static void DrawRect(const GuiRect& rect, const glm::vec4& color);
+    /// The filled rectangles of the latest GUI pass, in the order they were given.
+    static const std::vector<GuiBox>& Boxes();
     /// Starts a new pass (the engine calls this before OnGUI).
     static void BeginPass();
 };

@@ -598,15 +598,14 @@ void RenderSystem::Impl::DrawRenderer(Renderer& renderer, const std::shared_ptr<
 
 void RenderSystem::Impl::DrawGui() {
     const auto& labels = GUI::Labels();
-    if (labels.empty()) return;
-    if (!atlas.loaded()) {
+    const auto& boxes = GUI::Boxes();
+    if (labels.empty() && boxes.empty()) return;
+    if (!atlas.loaded() && !labels.empty() && !fontWarned) {
         // The font is read with the first label, so runs without labels never need it.
-        if (fontWarned) return;
         std::string error;
         if (!atlas.Load(engine.app.assetsPath + "/fonts/DejaVuSans.ttf", error)) {
             Debug::Log("RenderSystem: " + error + "; GUI labels are not drawn");
             fontWarned = true;
-            return;
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
@@ -628,7 +627,25 @@ void RenderSystem::Impl::DrawGui() {
     glVertexAttribPointer(kSlotUv, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
                           reinterpret_cast<const void*>(2 * sizeof(float)));
     std::vector<float> vertices;
-    for (const GuiLabel& label : labels) {
+    // Filled rectangles are the text quad with a white texture, drawn in pass order.
+    size_t nextBox = 0;
+    auto drawBoxesBefore = [&](size_t labelIndex) {
+        if (nextBox >= boxes.size() || boxes[nextBox].beforeLabel > labelIndex) return;
+        glBindTexture(GL_TEXTURE_2D, TextureFor(white));
+        for (; nextBox < boxes.size() && boxes[nextBox].beforeLabel <= labelIndex; ++nextBox) {
+            const GuiRect& r = boxes[nextBox].rect;
+            const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+            const float quad[6][4] = {{x0, y0, 0, 0}, {x1, y0, 0, 0}, {x1, y1, 0, 0},
+                                      {x0, y0, 0, 0}, {x1, y1, 0, 0}, {x0, y1, 0, 0}};
+            glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+            glUniform4fv(p.baseColor, 1, glm::value_ptr(boxes[nextBox].color));
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+        }
+    };
+    for (size_t index = 0; index < labels.size(); ++index) {
+        drawBoxesBefore(index);
+        if (!atlas.loaded()) continue;
+        const GuiLabel& label = labels[index];
         const TextAtlas::Face* face = nullptr;
         auto quads = atlas.Layout(label.rect, label.text, label.style, face);
         if (quads.empty() || !face) continue;
@@ -659,6 +676,7 @@ void RenderSystem::Impl::DrawGui() {
         glUniform4fv(p.baseColor, 1, glm::value_ptr(label.style.textColor));
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 4));
     }
+    drawBoxesBefore(labels.size());
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

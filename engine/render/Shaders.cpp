@@ -116,6 +116,17 @@ out vec4 fragColor;
 void main() { fragColor = vec4(uBaseColor.rgb, uBaseColor.a * texture(uMainTex, vUv).r); }
 )";
 
+// UI pictures: the sprite tinted by the colour (a white texture for none).
+constexpr const char* kImageFragment = R"(
+precision mediump float;
+uniform vec4 uBaseColor;
+uniform sampler2D uMainTex;
+in vec2 vUv;
+out vec4 fragColor;
+
+void main() { fragColor = uBaseColor * texture(uMainTex, vUv); }
+)";
+
 GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
@@ -140,10 +151,12 @@ bool BuildProgram(ShaderKind kind, bool skinned, ShaderProgram& out, std::string
     std::string header = "#version 300 es\n#define MAX_JOINTS " + std::to_string(kMaxJoints) + "\n";
     if (skinned) header += "#define SKINNED\n";
     if (kind == ShaderKind::Outline) header += "#define OUTLINE\n";
-    const char* vertex = kind == ShaderKind::Text ? kTextVertex : kMeshVertex;
+    bool flat = kind == ShaderKind::Text || kind == ShaderKind::Image;
+    const char* vertex = flat ? kTextVertex : kMeshVertex;
     const char* fragment = kind == ShaderKind::Toon      ? kToonFragment
                            : kind == ShaderKind::Unlit   ? kUnlitFragment
                            : kind == ShaderKind::Outline ? kOutlineFragment
+                           : kind == ShaderKind::Image   ? kImageFragment
                                                          : kTextFragment;
     GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
     if (!vs) return false;

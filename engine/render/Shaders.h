@@ -1,6 +1,6 @@
-// The renderer's GLSL ES 3.00 programs: toon-lit, unlit, the outline and the
-// GUI text, each mesh program with and without GPU skinning. Needs a current
-// GL context.
+// The renderer's GLSL ES 3.00 programs: toon-lit, unlit, the outline, the
+// GUI text and the UI pictures, each mesh program with and without GPU
+// skinning. Needs a current GL context.
 #pragma once
 
 #include <string>
@@ -22,7 +22,7 @@ enum VertexSlot : GLuint {
 
 constexpr int kMaxJoints = 64;
 
-enum class ShaderKind { Toon, Unlit, Outline, Text };
+enum class ShaderKind { Toon, Unlit, Outline, Text, Image };
 
 /// A linked program and the uniform locations the renderer sets.
 struct ShaderProgram {

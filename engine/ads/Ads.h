@@ -1,0 +1,59 @@
+// Adverts in the running game: the AdsSystem owns the current provider (the
+// LocalProvider unless a platform registered another), holds the game still
+// while an advert covers it, draws the provider's adverts over everything and
+// adds the `ads` automation command. Game code reaches it through Ads.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Engine.h"
+#include "engine/ads/Provider.h"
+
+namespace engine::ads {
+
+class Ads {
+  public:
+    /// Makes a provider for an engine that is starting.
+    using Factory = std::function<std::unique_ptr<Provider>(Engine& engine)>;
+
+    /// The running engine's provider, or nullptr when no engine runs.
+    static Provider* provider();
+    /// True while an advert covers the screen: touches then belong to the advert,
+    /// not to the game's UI or look input.
+    static bool coversScreen();
+    /// Where a network SDK plugs in: a phone's start-up code registers a factory
+    /// before it makes the Engine, and every engine made after that builds its
+    /// provider with it. An empty factory goes back to the LocalProvider.
+    static void SetProviderFactory(Factory factory);
+};
+
+class AdsSystem : public Subsystem {
+  public:
+    explicit AdsSystem(Engine& engine);
+    ~AdsSystem() override;
+
+    Provider& provider() { return *current; }
+
+    void AfterUpdate() override;
+    void OnGUI() override;
+    void EndFrame() override;
+
+    /// Pauses the game (scaled time, audio) when an advert began to cover it and
+    /// resumes it as it was when the advert went away.
+    void SyncCover();
+
+  private:
+    std::optional<std::string> Command(std::string_view args);
+
+    Engine& engine;
+    std::unique_ptr<Provider> current;
+    bool holding = false;
+    bool timeWasPaused = false;
+    bool audioWasPaused = false;
+};
+
+}  // namespace engine::ads

@@ -1,0 +1,316 @@
+#include "engine/ads/LocalProvider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+namespace engine::ads {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kBannerText = "Encore - more songs soon!";
+constexpr glm::vec4 kBannerColor{0.93f, 0.35f, 0.45f, 1.0f};
+constexpr glm::vec4 kBackdropColor{0.10f, 0.07f, 0.20f, 1.0f};
+constexpr glm::vec4 kPanelColor{0.20f, 0.14f, 0.38f, 1.0f};
+constexpr glm::vec4 kButtonColor{0.95f, 0.95f, 0.98f, 1.0f};
+constexpr glm::vec4 kButtonTextColor{0.10f, 0.07f, 0.20f, 1.0f};
+constexpr glm::vec4 kWhite{1.0f};
+constexpr glm::vec4 kHighlight{1.0f, 0.78f, 0.2f, 1.0f};
+
+/// Runs game code that a provider calls back; what it throws is one log line.
+template <class F>
+void Guarded(const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::Logf("ads: {} threw: {}", what, e.what());
+    } catch (...) {
+        Debug::Logf("ads: {} threw", what);
+    }
+}
+
+GUIStyle Style(float pixels, TextAnchor anchor, glm::vec4 color) {
+    GUIStyle s;
+    s.fontSize = std::max(8, static_cast<int>(std::lround(pixels)));
+    s.alignment = anchor;
+    s.textColor = color;
+    return s;
+}
+
+/// The corner tag of a test-mode advert, naming its advert unit.
+std::string TestTag(const std::string& unit) {
+    return unit.empty() ? "Test ad" : "Test ad: " + unit;
+}
+
+bool Inside(const GuiRect& r, float x, float y) {
+    return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
+}
+
+}  // namespace
+
+AdsSettings AdsSettings::Load(const std::string& file, std::string& error) {
+    error.clear();
+    AdsSettings s;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return s;
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot be read");
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        Json j = Json::parse(buffer.str());
+        if (!j.is_object()) throw std::runtime_error("is not a JSON object");
+        AdsSettings read;
+        for (auto& [key, value] : j.items()) {
+            auto text = [&](std::string& out) {
+                if (!value.is_string()) throw std::runtime_error("'" + key + "' must be a string");
+                out = value.get<std::string>();
+            };
+            auto flag = [&](bool& out) {
+                if (!value.is_boolean())
+                    throw std::runtime_error("'" + key + "' must be true or false");
+                out = value.get<bool>();
+            };
+            auto seconds = [&](float& out) {
+                if (!value.is_number() || !std::isfinite(value.get<double>()) ||
+                    value.get<double>() < 0)
+                    throw std::runtime_error("'" + key +
+                                             "' must be a number of seconds, 0 or more");
+                out = value.get<float>();
+            };
+            if (key == "bannerUnit")
+                text(read.bannerUnit);
+            else if (key == "interstitialUnit")
+                text(read.interstitialUnit);
+            else if (key == "rewardedUnit")
+                text(read.rewardedUnit);
+            else if (key == "testMode")
+                flag(read.testMode);
+            else if (key == "offline")
+                flag(read.offline);
+            else if (key == "failLoads")
+                flag(read.failLoads);
+            else if (key == "loadDelay")
+                seconds(read.loadDelay);
+            else if (key == "rewardedSeconds")
+                seconds(read.rewardedSeconds);
+            else
+                throw std::runtime_error("unknown setting '" + key + "'");
+        }
+        return read;
+    } catch (const std::exception& e) {
+        error = "ads: " + file + " is refused (" + e.what() + "); using the default settings";
+        return s;
+    }
+}
+
+LocalProvider::LocalProvider(const ApplicationState& application, AdsSettings settings)
+    : app(application), config(std::move(settings)) {}
+
+void LocalProvider::Initialize() {
+    if (counts.initialized) return;
+    counts.initialized = true;
+    Debug::Logf("ads: local adverts ready{}", config.testMode ? " (test mode)" : "");
+    interstitial = Stage::Loading;
+    interstitialLeft = config.loadDelay;
+    if (bannerWanted && banner == Stage::Idle) {
+        banner = Stage::Loading;
+        bannerLeft = config.loadDelay;
+    }
+}
+
+std::string LocalProvider::LoadFailure() const {
+    if (config.offline) return "offline: no network connection";
+    if (config.failLoads) return "no advert to show";
+    return {};
+}
+
+void LocalProvider::ShowBanner(BannerPosition position, BannerSize size) {
+    ++counts.bannerRequests;
+    bannerPosition = position;
+    bannerSize = size;
+    bannerWanted = true;
+    if (counts.initialized && banner == Stage::Idle) {
+        banner = Stage::Loading;
+        bannerLeft = config.loadDelay;
+    }
+}
+
+void LocalProvider::HideBanner() {
+    bannerWanted = false;
+    banner = Stage::Idle;
+    counts.bannerVisible = false;
+}
+
+void LocalProvider::ShowInterstitial() {
+    ++counts.interstitialRequests;
+    if (!counts.initialized || CoversScreen()) return;
+    if (interstitial == Stage::Ready) {
+        interstitial = Stage::Showing;
+        counts.interstitialVisible = true;
+        ++counts.interstitialsShown;
+    } else if (interstitial == Stage::Idle) {
+        // Nothing loaded (the last load failed): try again for the next time.
+        interstitial = Stage::Loading;
+        interstitialLeft = config.loadDelay;
+    }
+}
+
+void LocalProvider::ShowRewardedVideo(std::function<void(bool)> onComplete) {
+    ++counts.rewardedRequests;
+    if (!counts.initialized || rewarded != Stage::Idle || CoversScreen()) {
+        if (onComplete) Guarded("the rewarded video's callback", [&] { onComplete(false); });
+        return;
+    }
+    rewardedDone = std::move(onComplete);
+    rewarded = Stage::Loading;
+    rewardedLeft = config.loadDelay;
+}
+
+bool LocalProvider::CoversScreen() const {
+    return interstitial == Stage::Showing || rewarded == Stage::Showing;
+}
+
+bool LocalProvider::CloseCovering() {
+    if (rewarded == Stage::Showing) {
+        FinishRewarded(false);
+        return true;
+    }
+    if (interstitial == Stage::Showing) {
+        CloseInterstitial();
+        return true;
+    }
+    return false;
+}
+
+void LocalProvider::CloseInterstitial() {
+    counts.interstitialVisible = false;
+    // The next one loads at once, so it is ready for the next break in play.
+    interstitial = Stage::Loading;
+    interstitialLeft = config.loadDelay;
+}
+
+void LocalProvider::FinishRewarded(bool watched) {
+    rewarded = Stage::Idle;
+    rewardedLeft = 0;
+    auto done = std::move(rewardedDone);
+    rewardedDone = nullptr;
+    if (done) Guarded("the rewarded video's callback", [&] { done(watched); });
+}
+
+void LocalProvider::Update(float unscaledDeltaTime) {
+    const double dt = unscaledDeltaTime;
+    if (banner == Stage::Loading && (bannerLeft -= dt) <= kTimeSlack) {
+        std::string failure = LoadFailure();
+        if (failure.empty()) {
+            banner = Stage::Showing;
+            counts.bannerVisible = true;
+        } else {
+            banner = Stage::Idle;
+            bannerWanted = false;
+            Debug::Log("ads: the banner did not load: " + failure);
+        }
+    }
+    if (interstitial == Stage::Loading && (interstitialLeft -= dt) <= kTimeSlack) {
+        std::string failure = LoadFailure();
+        if (failure.empty()) {
+            interstitial = Stage::Ready;
+            Guarded("interstitialLoaded", [&] { interstitialLoaded.Invoke(); });
+        } else {
+            interstitial = Stage::Idle;
+            Guarded("interstitialLoadFailed", [&] { interstitialLoadFailed.Invoke(failure); });
+        }
+    }
+    if (rewarded == Stage::Loading && (rewardedLeft -= dt) <= kTimeSlack) {
+        std::string failure = LoadFailure();
+        if (failure.empty()) {
+            rewarded = Stage::Showing;
+            rewardedLeft = config.rewardedSeconds;
+        } else {
+            Debug::Log("ads: the rewarded video did not load: " + failure);
+            FinishRewarded(false);
+        }
+    } else if (rewarded == Stage::Showing && (rewardedLeft -= dt) <= kTimeSlack) {
+        FinishRewarded(true);
+    }
+    HandleTouches();
+}
+
+void LocalProvider::HandleTouches() {
+    if (!CoversScreen()) return;
+    const GuiRect button = CloseButtonRect();
+    for (const Touch& t : Input::touches()) {
+        // Touches are y up from the bottom; the GUI pass is y down from the top.
+        const float x = t.position.x, y = static_cast<float>(app.screenHeight) - t.position.y;
+        if (t.phase == TouchPhase::Ended && Inside(button, x, y)) {
+            CloseCovering();
+            return;
+        }
+    }
+}
+
+GuiRect LocalProvider::BannerRect() const {
+    const float w = static_cast<float>(app.screenWidth), h = static_cast<float>(app.screenHeight);
+    const float height = std::round(h * (bannerSize == BannerSize::Large ? 0.12f : 0.08f));
+    return {0, bannerPosition == BannerPosition::Top ? 0 : h - height, w, height};
+}
+
+GuiRect LocalProvider::CloseButtonRect() const {
+    const float w = static_cast<float>(app.screenWidth), h = static_cast<float>(app.screenHeight);
+    const float size = std::max(40.0f, std::round(h * 0.1f));
+    const float margin = std::round(h * 0.03f);
+    return {w - size - margin, margin, size, size};
+}
+
+void LocalProvider::OnGUI() {
+    const float w = static_cast<float>(app.screenWidth), h = static_cast<float>(app.screenHeight);
+    if (counts.bannerVisible && !CoversScreen()) {
+        const GuiRect r = BannerRect();
+        GUI::DrawRect(r, kBannerColor);
+        GUI::Label(r, kBannerText, Style(r.height * 0.45f, TextAnchor::MiddleCenter, kWhite));
+        if (config.testMode)
+            GUI::Label({r.x + r.height * 0.2f, r.y, r.width, r.height}, TestTag(config.bannerUnit),
+                       Style(r.height * 0.25f, TextAnchor::MiddleLeft, kWhite));
+    }
+    if (!CoversScreen()) return;
+
+    GUI::DrawRect({0, 0, w, h}, kBackdropColor);
+    const GuiRect panel{w * 0.12f, h * 0.18f, w * 0.76f, h * 0.64f};
+    GUI::DrawRect(panel, kPanelColor);
+    const GuiRect top{panel.x, panel.y, panel.width, panel.height * 0.5f};
+    const GuiRect bottom{panel.x, panel.y + panel.height * 0.5f, panel.width, panel.height * 0.5f};
+    if (rewarded == Stage::Showing) {
+        GUI::Label(top, "Keep watching for your reward",
+                   Style(h * 0.06f, TextAnchor::MiddleCenter, kWhite));
+        const int left = std::max(0, static_cast<int>(std::ceil(rewardedLeft - kTimeSlack)));
+        GUI::Label(bottom, "Reward in " + std::to_string(left),
+                   Style(h * 0.09f, TextAnchor::MiddleCenter, kHighlight));
+    } else {
+        GUI::Label(top, "Encore", Style(h * 0.12f, TextAnchor::MiddleCenter, kHighlight));
+        GUI::Label(bottom, "New songs and dances are on their way!",
+                   Style(h * 0.05f, TextAnchor::UpperCenter, kWhite));
+    }
+    if (config.testMode)
+        GUI::Label(
+            {w * 0.02f, h * 0.9f, w * 0.6f, h * 0.08f},
+            TestTag(rewarded == Stage::Showing ? config.rewardedUnit : config.interstitialUnit),
+            Style(h * 0.035f, TextAnchor::MiddleLeft, kWhite));
+    const GuiRect button = CloseButtonRect();
+    GUI::DrawRect(button, kButtonColor);
+    GUI::Label(button, "X",
+               Style(button.height * 0.6f, TextAnchor::MiddleCenter, kButtonTextColor));
+}
+
+}  // namespace engine::ads

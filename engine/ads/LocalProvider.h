@@ -1,0 +1,92 @@
+// The shipped advert provider: house adverts the game draws itself (a banner
+// strip, a full-screen interstitial with a close button, a rewarded video with
+// a countdown), loaded after a short delay and failing to load when offline.
+// Its settings come from assets/ads.json.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/ads/Provider.h"
+#include "engine/render/Gui.h"
+
+namespace engine {
+struct ApplicationState;
+}
+
+namespace engine::ads {
+
+/// The provider's settings; the defaults hold when assets/ads.json is absent.
+struct AdsSettings {
+    std::string bannerUnit;
+    std::string interstitialUnit;
+    std::string rewardedUnit;
+    bool testMode = true;
+    bool offline = false;       ///< every load fails as without a network
+    bool failLoads = false;     ///< every load fails as with no advert to show
+    float loadDelay = 0.5f;     ///< unscaled seconds an advert takes to load
+    float rewardedSeconds = 5;  ///< unscaled seconds a rewarded video plays
+
+    /// Reads a settings file. An absent file gives the defaults and no error; a
+    /// file that cannot be used gives the defaults and `error`, one line naming it.
+    static AdsSettings Load(const std::string& file, std::string& error);
+};
+
+class LocalProvider : public Provider {
+  public:
+    LocalProvider(const ApplicationState& app, AdsSettings settings);
+
+    void Initialize() override;
+    void ShowBanner(BannerPosition position, BannerSize size) override;
+    void HideBanner() override;
+    void ShowInterstitial() override;
+    void ShowRewardedVideo(std::function<void(bool)> onComplete) override;
+
+    bool CoversScreen() const override;
+    bool CloseCovering() override;
+    AdCounts Counts() const override { return counts; }
+
+    void Update(float unscaledDeltaTime) override;
+    void OnGUI() override;
+
+    const AdsSettings& settings() const { return config; }
+    void SetOffline(bool offline) { config.offline = offline; }
+    void SetFailLoads(bool fail) { config.failLoads = fail; }
+    /// True while a rewarded video plays.
+    bool rewardedVisible() const { return rewarded == Stage::Showing; }
+    /// Unscaled seconds left on the rewarded video's countdown.
+    double rewardedSecondsLeft() const { return rewardedLeft; }
+
+    /// Where the banner sits on the screen (pixels from the top-left).
+    GuiRect BannerRect() const;
+    /// The close button of the covering advert.
+    GuiRect CloseButtonRect() const;
+
+  private:
+    enum class Stage { Idle, Loading, Ready, Showing };
+
+    /// Why a load fails now, or "" when it succeeds.
+    std::string LoadFailure() const;
+    void FinishRewarded(bool watched);
+    void CloseInterstitial();
+    void HandleTouches();
+
+    const ApplicationState& app;
+    AdsSettings config;
+    AdCounts counts;
+
+    BannerPosition bannerPosition = BannerPosition::Bottom;
+    BannerSize bannerSize = BannerSize::Standard;
+    bool bannerWanted = false;
+    Stage banner = Stage::Idle;
+    double bannerLeft = 0;
+
+    Stage interstitial = Stage::Idle;
+    double interstitialLeft = 0;
+
+    Stage rewarded = Stage::Idle;
+    double rewardedLeft = 0;
+    std::function<void(bool)> rewardedDone;
+};
+
+}  // namespace engine::ads

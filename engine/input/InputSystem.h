@@ -1,0 +1,68 @@
+// Gathers the platform's touches (SDL fingers, the left mouse button as touch
+// 0) and the ones automation and tests inject, and turns them into this
+// frame's touch list at the start of every frame. Input::touches() reads it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class InputSystem : public Subsystem {
+  public:
+    explicit InputSystem(Engine& engine);
+    ~InputSystem() override;
+
+    /// The engine's input, or nullptr when there is no running engine.
+    static InputSystem* Current();
+
+    /// Takes a platform event (the renderer hands over every event it pumps).
+    void HandleEvent(const SDL_Event& event);
+
+    /// Injected touches (automation, tests): pixels, origin bottom-left, y up.
+    /// They apply from the next frame, in the order given.
+    void InjectDown(int fingerId, glm::vec2 position);
+    void InjectMove(int fingerId, glm::vec2 position);
+    void InjectUp(int fingerId);
+    void InjectCancel(int fingerId);
+    /// The lowest finger id neither down now nor about to go down.
+    int FreeFingerId() const;
+
+    const std::vector<Touch>& touches() const { return current; }
+
+    void BeginFrame() override;
+
+  private:
+    enum class Kind { Down, Move, Up, Cancel };
+    struct Change {
+        Kind kind;
+        int fingerId;
+        glm::vec2 position;
+    };
+    struct Live {
+        glm::vec2 previous{0.0f};
+        bool upNextFrame = false;  ///< went down and up within one frame
+    };
+
+    void Queue(Kind kind, int fingerId, glm::vec2 position);
+    int FingerFor(int64_t platformKey, bool allocate);
+    void CancelAll();
+
+    Engine& engine;
+    std::vector<Touch> current;
+    std::map<int, Live> live;
+    std::vector<Change> pending;
+    std::map<int64_t, int> platformFingers;  ///< SDL finger (or the mouse) -> our finger id
+    bool mouseDown = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+float Canvas::ScaleFactor(glm::vec2 screenSize) const {
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenSize.x <= 0.0f ||
+        screenSize.y <= 0.0f)
+        return 1.0f;
+    float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    float logWidth = std::log2(screenSize.x / referenceResolution.x);
+    float logHeight = std::log2(screenSize.y / referenceResolution.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+float Canvas::scaleFactor() const {
+    return ScaleFactor(ScreenSize());
+}
+
+glm::vec2 ScreenSize() {
+    if (!Engine::HasCurrent()) return {0.0f, 0.0f};
+    const ApplicationState& app = Engine::Current().app;
+    return {static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight)};
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// The root of a screen-space UI: its elements are laid out in reference
+// pixels and scaled to the screen; canvases with a higher sortingOrder draw
+// over lower ones.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Canvas : public Component {
+  public:
+    glm::vec2 referenceResolution{1920.0f, 1080.0f};
+    /// 0: scale by the width ratio, 1: by the height ratio; between, a blend
+    /// of the two in log space.
+    float matchWidthOrHeight = 0.0f;
+    int sortingOrder = 0;
+
+    /// Screen pixels per reference pixel on a screen of this size.
+    float ScaleFactor(glm::vec2 screenSize) const;
+    /// The same for the running game's screen.
+    float scaleFactor() const;
+
+    static void Reflect(TypeInfo<Canvas>& t);
+};
+
+/// The running game's screen size in pixels.
+glm::vec2 ScreenSize();
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// The UI's part of the frame: lays out the canvases, finds the topmost
+// picture under each touch that begins and hands the touch to the control
+// holding it, and says which touches the UI took (the look area leaves those
+// alone). The renderer draws the same pictures, in the same order.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/Engine.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class Image;
+struct Texture;
+
+/// One picture to draw: the canvases in sorting order, each canvas's
+/// elements in hierarchy order (later siblings and children over earlier ones).
+struct UiQuad {
+    ScreenRect rect;
+    glm::vec4 color{1.0f};
+    std::shared_ptr<Texture> texture;  ///< null: a plain rectangle of the colour
+    Image* image = nullptr;
+};
+
+/// The pictures of every enabled canvas on an active object, bottom first.
+void CollectUiQuads(std::vector<UiQuad>& out);
+
+class UiSystem : public Subsystem {
+  public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+
+    /// The engine's UI system, or nullptr.
+    static UiSystem* Current();
+
+    /// The topmost raycast-target picture at a screen point, or nullptr.
+    GameObject* Raycast(glm::vec2 screenPoint) const;
+    /// True while the touch with this finger id began over the UI.
+    bool TookTouch(int fingerId) const;
+
+    void BeginFrame() override;
+
+  private:
+    struct Press {
+        Ref<Component> handler;  ///< the control that holds the touch (may be empty)
+    };
+
+    Engine& engine;
+    std::map<int, Press> presses;  ///< touches the UI took, by finger id
+};
+
+}  // namespace engine

@@ -1,0 +1,265 @@
+// The local adverts on the fixed 1/60 s clock: initialising, the banner, the
+// interstitial's load and its failure paths, the game held still and silent
+// under a covering advert, the rewarded video's countdown, and the `ads`
+// automation command. Loads take 0.5 s (30 frames) unless a test says otherwise.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ads/Ads.h"
+#include "engine/ads/LocalProvider.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/render/Gui.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+using engine::ads::Ads;
+using engine::ads::BannerPosition;
+using engine::ads::BannerSize;
+using engine::ads::LocalProvider;
+using testing_support::TempDir;
+using testing_support::TestEngine;
+
+constexpr int kLoadFrames = 30;
+
+class AdsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { te = std::make_unique<TestEngine>(assets.path()); }
+
+    LocalProvider& Local() {
+        auto* local = dynamic_cast<LocalProvider*>(Ads::provider());
+        EXPECT_NE(local, nullptr);
+        return *local;
+    }
+    engine::ads::AdCounts Counts() { return Local().Counts(); }
+    /// Runs one automation line; returns what it printed (empty when nothing).
+    std::string Run(const std::string& line, bool expectOk = true) {
+        std::ostringstream out;
+        engine::ScriptRunner runner(**te, out);
+        EXPECT_EQ(runner.RunLine(line), expectOk) << line << ": " << out.str();
+        return out.str();
+    }
+    nlohmann::ordered_json Query() { return nlohmann::ordered_json::parse(Run("ads")); }
+    void InitializeAndLoad() {
+        Local().Initialize();
+        te->Frames(kLoadFrames);
+    }
+
+    TempDir assets;
+    std::unique_ptr<TestEngine> te;
+};
+
+TEST_F(AdsTest, InitializeIsCountedOnceAndTheQueryShowsIt) {
+    EXPECT_FALSE(Query()["initialized"].get<bool>());
+    Local().Initialize();
+    Local().Initialize();
+    nlohmann::ordered_json q = Query();
+    EXPECT_TRUE(q["initialized"].get<bool>());
+    const std::vector<std::string> keys = {
+        "initialized",        "bannerRequests",      "bannerVisible",   "interstitialRequests",
+        "interstitialsShown", "interstitialVisible", "rewardedRequests"};
+    std::vector<std::string> seen;
+    for (auto& [key, value] : q.items())
+        seen.push_back(key);
+    EXPECT_EQ(seen, keys);
+    EXPECT_TRUE(te->Log().size() == 1) << "one line says the adverts are ready";
+}
+
+TEST_F(AdsTest, BannerShowsAfterTheLoadAtTheBottomAndPausesNothing) {
+    Local().Initialize();
+    Local().ShowBanner(BannerPosition::Bottom, BannerSize::Standard);
+    EXPECT_EQ(Counts().bannerRequests, 1);
+    te->Frames(kLoadFrames - 1);
+    EXPECT_FALSE(Counts().bannerVisible);
+    te->Frames(1);
+    EXPECT_TRUE(Counts().bannerVisible);
+    EXPECT_FALSE(Ads::coversScreen());
+
+    // Drawn in the headless GUI pass all the same: a strip 8% of the screen high.
+    const auto& boxes = engine::GUI::Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const float h = static_cast<float>((*te)->app.screenHeight);
+    EXPECT_NEAR(boxes[0].rect.height, h * 0.08f, 1.0f);
+    EXPECT_FLOAT_EQ(boxes[0].rect.y + boxes[0].rect.height, h);
+    EXPECT_FLOAT_EQ(boxes[0].rect.width, static_cast<float>((*te)->app.screenWidth));
+    EXPECT_FALSE(engine::GUI::Labels().empty());
+
+    double before = (*te)->time.time;
+    te->Frames(6);
+    EXPECT_NEAR((*te)->time.time - before, 0.1, 1e-6);
+
+    Local().HideBanner();
+    te->Frames(1);
+    EXPECT_FALSE(Counts().bannerVisible);
+    EXPECT_TRUE(engine::GUI::Boxes().empty());
+}
+
+TEST_F(AdsTest, InterstitialLoadsAfterTheDelayAndThenShows) {
+    int loaded = 0;
+    Local().interstitialLoaded.Add([&] { ++loaded; });
+    Local().ShowInterstitial();  // before Initialize: counted, nothing shown
+    Local().Initialize();
+    te->Frames(kLoadFrames - 1);
+    EXPECT_EQ(loaded, 0);
+    te->Frames(1);
+    EXPECT_EQ(loaded, 1);
+
+    Local().ShowInterstitial();
+    auto c = Counts();
+    EXPECT_EQ(c.interstitialRequests, 2);
+    EXPECT_EQ(c.interstitialsShown, 1);
+    EXPECT_TRUE(c.interstitialVisible);
+    EXPECT_TRUE(Ads::coversScreen());
+
+    // Closing it loads the next one.
+    Run("ads close");
+    EXPECT_FALSE(Counts().interstitialVisible);
+    te->Frames(kLoadFrames);
+    EXPECT_EQ(loaded, 2);
+}
+
+struct FailureCase {
+    const char* name;
+    const char* line;  ///< automation line that makes loads fail
+    const char* message;
+};
+
+class AdsFailureTest : public AdsTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(AdsFailureTest, LoadsFailWithAMessageAndNothingShows) {
+    Run(GetParam().line);
+    std::vector<std::string> failures;
+    int loaded = 0;
+    Local().interstitialLoaded.Add([&] { ++loaded; });
+    Local().interstitialLoadFailed.Add([&](std::string m) { failures.push_back(m); });
+    Local().ShowBanner(BannerPosition::Bottom, BannerSize::Standard);
+    std::vector<bool> rewarded;
+    InitializeAndLoad();
+    Local().ShowRewardedVideo([&](bool watched) { rewarded.push_back(watched); });
+    Local().ShowInterstitial();
+    te->Frames(kLoadFrames);
+
+    // The first load at Initialize and the one the request started both failed.
+    EXPECT_EQ(loaded, 0);
+    ASSERT_EQ(failures.size(), 2u);
+    for (const std::string& m : failures)
+        EXPECT_NE(m.find(GetParam().message), std::string::npos) << m;
+    EXPECT_EQ(rewarded, std::vector<bool>{false});
+    nlohmann::ordered_json q = Query();
+    EXPECT_EQ(q["interstitialRequests"], 1);
+    EXPECT_EQ(q["interstitialsShown"], 0);
+    EXPECT_FALSE(q["interstitialVisible"].get<bool>());
+    EXPECT_FALSE(q["bannerVisible"].get<bool>());
+    EXPECT_FALSE(Ads::coversScreen());
+    EXPECT_TRUE(engine::GUI::Boxes().empty());
+
+    // Back on line, the next request loads one.
+    Run("ads offline false");
+    Run("ads fail false");
+    Local().ShowInterstitial();
+    te->Frames(kLoadFrames);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(failures.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, AdsFailureTest,
+                         ::testing::Values(FailureCase{"Offline", "ads offline true", "offline"},
+                                           FailureCase{"NoAdvert", "ads fail true", "no advert"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsTest, CoveringAdvertHoldsGameTimeAndAudioUntilClosed) {
+    engine::TimeState& t = (*te)->time;
+    auto* audio = engine::AudioSystem::Current();
+    ASSERT_NE(audio, nullptr);
+    t.timeScale = 0.5f;
+    InitializeAndLoad();
+    Local().ShowInterstitial();
+    te->Frames(1);
+    EXPECT_TRUE(audio->paused());
+
+    const double gameTime = t.time, fixedTime = t.fixedTime, realTime = t.unscaledTime;
+    te->Frames(60);
+    EXPECT_EQ(t.time, gameTime);
+    EXPECT_EQ(t.fixedTime, fixedTime);
+    EXPECT_EQ(t.deltaTime, 0.0f);
+    EXPECT_NEAR(t.unscaledTime - realTime, 1.0, 1e-6);
+    EXPECT_FLOAT_EQ(t.timeScale, 0.5f);
+
+    Run("ads close");
+    EXPECT_FALSE(audio->paused());
+    EXPECT_FALSE(Ads::coversScreen());
+    te->Frames(1);
+    EXPECT_FLOAT_EQ(t.deltaTime, 0.5f / 60.0f);
+
+    // Game code that sets the time scale under the advert keeps what it set.
+    te->Frames(kLoadFrames);
+    Local().ShowInterstitial();
+    te->Frames(1);
+    t.timeScale = 1.0f;
+    te->Frames(1);
+    EXPECT_EQ(t.deltaTime, 0.0f);
+    Run("ads close");
+    te->Frames(1);
+    EXPECT_FLOAT_EQ(t.timeScale, 1.0f);
+    EXPECT_FLOAT_EQ(t.deltaTime, 1.0f / 60.0f);
+}
+
+TEST_F(AdsTest, CloseWithNothingCoveringIsAnError) {
+    std::string printed = Run("ads close", false);
+    EXPECT_NE(printed.find("no advert covers the screen"), std::string::npos) << printed;
+}
+
+struct RewardedCase {
+    const char* name;
+    std::optional<int> closeAfterFrames;  ///< frames of the video before `ads close`
+    bool watched;
+};
+
+class AdsRewardedTest : public AdsTest, public ::testing::WithParamInterface<RewardedCase> {};
+
+TEST_P(AdsRewardedTest, CountsDownThenCallsBackOnce) {
+    const RewardedCase c = GetParam();
+    auto* audio = engine::AudioSystem::Current();
+    InitializeAndLoad();
+    std::vector<bool> results;
+    Local().ShowRewardedVideo([&](bool watched) { results.push_back(watched); });
+    EXPECT_EQ(Counts().rewardedRequests, 1);
+    te->Frames(kLoadFrames);
+    EXPECT_TRUE(Local().rewardedVisible());
+    EXPECT_TRUE(Ads::coversScreen());
+    EXPECT_TRUE(audio->paused());
+
+    const int videoFrames = 5 * 60;
+    if (c.closeAfterFrames) {
+        te->Frames(*c.closeAfterFrames);
+        EXPECT_TRUE(results.empty());
+        Run("ads close");
+    } else {
+        te->Frames(videoFrames - 1);
+        EXPECT_TRUE(results.empty());
+        EXPECT_NEAR(Local().rewardedSecondsLeft(), 1.0 / 60.0, 1e-6);
+        te->Frames(1);
+    }
+    EXPECT_EQ(results, std::vector<bool>{c.watched});
+    EXPECT_FALSE(Ads::coversScreen());
+    te->Frames(videoFrames);
+    EXPECT_EQ(results.size(), 1u);
+    EXPECT_FALSE(audio->paused());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, AdsRewardedTest,
+                         ::testing::Values(RewardedCase{"WatchedToTheEnd", std::nullopt, true},
+                                           RewardedCase{"ClosedEarly", 120, false},
+                                           RewardedCase{"ClosedAtOnce", 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

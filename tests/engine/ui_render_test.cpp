@@ -1,0 +1,108 @@
+// The UI pass drawn offscreen: an Image fills its rectangle with its colour
+// (its sprite tinted by it), a scaled RectTransform draws bigger around its
+// pivot, later elements draw over earlier ones, hidden ones not at all.
+// Skipped where no GL context can be made.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/UiTestScene.h"
+#include "tests/support/TestEngine.h"
+
+namespace engine_tests {
+namespace {
+
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  ///< pixels, bottom-left origin, inclusive
+    int count = 0;
+};
+
+class UiRenderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Debug::SetEcho(false);
+        engine::EngineOptions options;
+        options.renderMode = engine::RenderMode::Offscreen;
+        options.assetsPath = testing_support::TestEngine::GameAssets();
+        options.dataPath = dir.path();
+        options.logToFile = false;
+        options.screenWidth = 320;  // a sixth of the canvas's 1920x1080
+        options.screenHeight = 180;
+        game = std::make_unique<engine::Engine>(options);
+        renderer = game->GetSubsystem<engine::RenderSystem>();
+        if (!renderer || !renderer->ok()) GTEST_SKIP() << "no offscreen GL context here";
+        canvas = &AddCanvas(*game, "Canvas").gameObject();
+    }
+
+    /// Where this frame shows `rgb` (within a small tolerance).
+    Box Find(glm::ivec3 rgb) {
+        game->Frame();
+        std::vector<uint8_t> pixels;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->ReadFrame(pixels, w, h));
+        Box b;
+        for (int row = 0; row < h; ++row)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &pixels[(static_cast<size_t>(row) * w + x) * 4];
+                if (std::abs(p[0] - rgb.r) > 2 || std::abs(p[1] - rgb.g) > 2 ||
+                    std::abs(p[2] - rgb.b) > 2)
+                    continue;
+                int y = h - 1 - row;
+                b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y),
+                     b.count + 1};
+            }
+        return b;
+    }
+    static void ExpectBox(const Box& b, int x0, int y0, int width, int height) {
+        EXPECT_EQ(b.x0, x0);
+        EXPECT_EQ(b.y0, y0);
+        EXPECT_EQ(b.x1 - b.x0 + 1, width);
+        EXPECT_EQ(b.y1 - b.y0 + 1, height);
+        EXPECT_EQ(b.count, width * height);  // filled, not just framed
+    }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<engine::Engine> game;
+    engine::RenderSystem* renderer = nullptr;
+    engine::GameObject* canvas = nullptr;
+};
+
+const RectSettings kCentre{
+    {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 300}};  // 100x50 pixels
+
+TEST_F(UiRenderTest, AnImageFillsItsRectangleWithItsColourAndGrowsWithItsScale) {
+    engine::RectTransform& rt = AddElement(*game, "Panel", *canvas, kCentre);
+    auto* image = rt.gameObject().AddComponent<engine::Image>();
+    image->color = {1, 0, 0, 1};
+    ExpectBox(Find({255, 0, 0}), 110, 65, 100, 50);
+
+    rt.transform().localScale = {2, 2, 1};
+    ExpectBox(Find({255, 0, 0}), 60, 40, 200, 100);
+
+    rt.pivot = {0, 0};                               // grows from its lower-left corner now
+    ExpectBox(Find({255, 0, 0}), 160, 90, 160, 90);  // clipped by the screen's corner
+}
+
+TEST_F(UiRenderTest, SpritesAreTintedLaterElementsDrawOverEarlierAndHiddenOnesNot) {
+    auto& under =
+        *AddElement(*game, "Under", *canvas, kCentre).gameObject().AddComponent<engine::Image>();
+    under.color = {0, 0, 1, 1};
+    RectSettings right = kCentre;
+    right.position = {300, 0};  // 50 pixels to the right: the two overlap by half
+    auto& over =
+        *AddElement(*game, "Over", *canvas, right).gameObject().AddComponent<engine::Image>();
+    over.sprite = engine::Texture::Solid(255, 255, 0);
+    over.color = {0, 1, 1, 1};  // yellow tinted cyan: green
+    ExpectBox(Find({0, 0, 255}), 110, 65, 50, 50);
+    ExpectBox(Find({0, 255, 0}), 160, 65, 100, 50);
+
+    over.SetEnabled(false);
+    ExpectBox(Find({0, 0, 255}), 110, 65, 100, 50);
+    under.gameObject().SetActive(false);
+    EXPECT_EQ(Find({0, 0, 255}).count, 0);
+}
+
+}  // namespace
+}  // namespace engine_tests
