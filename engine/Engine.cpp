@@ -11,10 +11,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Gui.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Prefab.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -54,6 +56,9 @@ Engine::Engine(const EngineOptions& options) {
         AddSubsystem(std::make_unique<RenderSystem>(*this, options.renderMode == RenderMode::Offscreen,
                                                     options.screenWidth, options.screenHeight));
     AddSubsystem(std::make_unique<TweenSystem>());  // tweens before animators, as the frame says
+    // Input after the renderer, which pumps the platform's events; the UI routes its touches.
+    AddSubsystem(std::make_unique<InputSystem>(*this));
+    AddSubsystem(std::make_unique<UiSystem>(*this));
     AddSubsystem(std::make_unique<AnimationSystem>());
     AddSubsystem(std::make_unique<AudioSystem>(*this, options.audioLoopbackOnly));
     AddSubsystem(std::make_unique<ads::AdsSystem>(*this));

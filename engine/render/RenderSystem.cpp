@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gui.h"
 #include "engine/render/Light.h"
@@ -25,6 +26,7 @@
 #include "engine/render/SceneQuery.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextAtlas.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -115,6 +117,8 @@ struct RenderSystem::Impl {
     std::unordered_map<int, std::pair<GLuint, int>>
         fontTextures;  ///< pixel size -> texture, version
     GLuint textVao = 0, textBuffer = 0;
+    GLuint uiSampler = 0;  ///< UI sprites clamp at their edges whatever the texture says
+    std::vector<UiQuad> uiQuads;
     bool fontWarned = false;
 
     std::set<std::string> logged;
@@ -140,6 +144,7 @@ struct RenderSystem::Impl {
     void DrawScene();
     void DrawRenderer(Renderer& renderer, const std::shared_ptr<Mesh>& mesh, bool skinned,
                       const glm::mat4& viewProjection, const Light* light);
+    void DrawUi();
     void DrawGui();
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 };
@@ -238,6 +243,7 @@ void RenderSystem::Impl::Close() {
             glDeleteProgram(p.id);
         if (textVao) glDeleteVertexArrays(1, &textVao);
         if (textBuffer) glDeleteBuffers(1, &textBuffer);
+        if (uiSampler) glDeleteSamplers(1, &uiSampler);
         if (frameBuffer) glDeleteFramebuffers(1, &frameBuffer);
         if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
         if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
@@ -247,7 +253,7 @@ void RenderSystem::Impl::Close() {
     textures.clear();
     fontTextures.clear();
     programs.clear();
-    textVao = textBuffer = frameBuffer = colorBuffer = depthBuffer = 0;
+    textVao = textBuffer = uiSampler = frameBuffer = colorBuffer = depthBuffer = 0;
     frameWidth = frameHeight = 0;
     context = nullptr;
     if (window) SDL_DestroyWindow(window);
@@ -257,10 +263,10 @@ void RenderSystem::Impl::Close() {
 }
 
 bool RenderSystem::Impl::BuildPrograms() {
-    for (ShaderKind kind :
-         {ShaderKind::Toon, ShaderKind::Unlit, ShaderKind::Outline, ShaderKind::Text})
+    for (ShaderKind kind : {ShaderKind::Toon, ShaderKind::Unlit, ShaderKind::Outline,
+                            ShaderKind::Text, ShaderKind::Image})
         for (bool skinned : {false, true}) {
-            if (kind == ShaderKind::Text && skinned) continue;
+            if ((kind == ShaderKind::Text || kind == ShaderKind::Image) && skinned) continue;
             std::string error;
             ShaderProgram program;
             if (!BuildProgram(kind, skinned, program, error)) {
@@ -305,6 +311,7 @@ void RenderSystem::Impl::SizeFrameBuffer() {
 }
 
 void RenderSystem::Impl::HandleEvent(const SDL_Event& event) {
+    if (auto* input = engine.GetSubsystem<InputSystem>()) input->HandleEvent(event);
     switch (event.type) {
         case SDL_QUIT:
             engine.app.Quit();
@@ -331,9 +338,7 @@ void RenderSystem::Impl::HandleEvent(const SDL_Event& event) {
             inBackground = false;
             break;
         default:
-            // Touches, the mouse (as touch 0 on a desktop) and keys are read by
-            // the input facility; its hook goes here.
-            break;
+            break;  // touches, the mouse and keys: the input facility, above
     }
 }
 
@@ -596,6 +601,53 @@ void RenderSystem::Impl::DrawRenderer(Renderer& renderer, const std::shared_ptr<
     }
 }
 
+void RenderSystem::Impl::DrawUi() {
+    CollectUiQuads(uiQuads);
+    if (uiQuads.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glViewport(0, 0, frameWidth, frameHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const ShaderProgram& p = programs[{ShaderKind::Image, false}];
+    glUseProgram(p.id);
+    glUniform2f(p.screenSize, static_cast<float>(frameWidth), static_cast<float>(frameHeight));
+    glUniform1i(p.mainTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (!uiSampler) {
+        glGenSamplers(1, &uiSampler);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindSampler(0, uiSampler);
+    glBindVertexArray(textVao);
+    glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(kSlotUv);
+    glVertexAttribPointer(kSlotUv, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
+    // UI rectangles have y up from the bottom; the flat vertex shader takes
+    // pixels from the top-left, and a texture's first row is its top.
+    float h = static_cast<float>(frameHeight);
+    for (const UiQuad& q : uiQuads) {
+        const float x0 = q.rect.min.x, x1 = q.rect.max().x;
+        const float top = h - q.rect.max().y, bottom = h - q.rect.min.y;
+        const float quad[6][4] = {{x0, top, 0, 0}, {x1, top, 1, 0},    {x1, bottom, 1, 1},
+                                  {x0, top, 0, 0}, {x1, bottom, 1, 1}, {x0, bottom, 0, 1}};
+        glBindTexture(GL_TEXTURE_2D, TextureFor(q.texture));
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+        glUniform4fv(p.baseColor, 1, glm::value_ptr(q.color));
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glBindSampler(0, 0);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
 void RenderSystem::Impl::DrawGui() {
     const auto& labels = GUI::Labels();
     const auto& boxes = GUI::Boxes();
@@ -775,6 +827,11 @@ void RenderSystem::Render() {
     } catch (const std::exception& e) {
         // A frame goes on whatever the scene holds; the next frame tries again.
         impl->LogOnce(std::string("RenderSystem: the 3D pass stopped: ") + e.what());
+    }
+    try {
+        impl->DrawUi();
+    } catch (const std::exception& e) {
+        impl->LogOnce(std::string("RenderSystem: the UI pass stopped: ") + e.what());
     }
 }
 
