@@ -125,6 +125,24 @@ std::optional<std::string> AdsSystem::Command(std::string_view args) {
         SyncCover();
         return std::nullopt;
     }
+    if (sub == "show") {
+        // As the game would ask; a provider not yet initialised is initialised first.
+        std::string what(Word(args));
+        if (!args.empty() || (what != "banner" && what != "interstitial" && what != "rewarded"))
+            throw std::runtime_error("ads show needs banner, interstitial or rewarded");
+        current->Initialize();
+        if (what == "banner")
+            current->ShowBanner(BannerPosition::Bottom, BannerSize::Standard);
+        else if (what == "interstitial")
+            current->ShowInterstitial();
+        else
+            current->ShowRewardedVideo([](bool watched) {
+                Debug::Logf("ads: the rewarded video {}",
+                            watched ? "was watched" : "was not watched");
+            });
+        SyncCover();
+        return std::nullopt;
+    }
     if (sub == "offline" || sub == "fail") {
         bool on = Flag(args, sub);
         auto* local = dynamic_cast<LocalProvider*>(current.get());
@@ -136,7 +154,7 @@ std::optional<std::string> AdsSystem::Command(std::string_view args) {
             local->SetFailLoads(on);
         return std::nullopt;
     }
-    throw std::runtime_error("ads: unknown command '" + sub + "' (close, offline, fail)");
+    throw std::runtime_error("ads: unknown command '" + sub + "' (close, show, offline, fail)");
 }
 
 }  // namespace engine::ads

@@ -1,6 +1,6 @@
 // The local adverts on the fixed 1/60 s clock: initialising, the banner, the
 // interstitial's load and its failure paths, the game held still and silent
-// under a covering advert, the rewarded video's countdown, and the `ads`
+// under a covering advert, its close button, the rewarded video's countdown, and the `ads`
 // automation command. Loads take 0.5 s (30 frames) unless a test says otherwise.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "engine/ads/LocalProvider.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/ScriptRunner.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Gui.h"
 #include "tests/support/TestEngine.h"
 
@@ -217,6 +218,38 @@ TEST_F(AdsTest, CloseWithNothingCoveringIsAnError) {
     std::string printed = Run("ads close", false);
     EXPECT_NE(printed.find("no advert covers the screen"), std::string::npos) << printed;
 }
+
+struct TouchCase {
+    const char* name;
+    bool onTheButton;
+};
+
+class AdsTouchTest : public AdsTest, public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(AdsTouchTest, OnlyATapOnTheCloseButtonClosesTheInterstitial) {
+    InitializeAndLoad();
+    Local().ShowInterstitial();
+    te->Frames(1);
+    const engine::GuiRect b = Local().CloseButtonRect();
+    const float h = static_cast<float>((*te)->app.screenHeight);
+    // Touches are y up from the bottom; the button's rectangle is y down from the top.
+    glm::vec2 at = GetParam().onTheButton ? glm::vec2(b.x + b.width / 2, h - (b.y + b.height / 2))
+                                          : glm::vec2(b.x - b.width, h / 2);
+    auto* input = engine::InputSystem::Current();
+    ASSERT_NE(input, nullptr);
+    input->InjectDown(0, at);
+    te->Frames(1);
+    input->InjectUp(0);
+    te->Frames(2);
+    EXPECT_EQ(Counts().interstitialVisible, !GetParam().onTheButton);
+    EXPECT_EQ(Ads::coversScreen(), !GetParam().onTheButton);
+    EXPECT_EQ((*te)->time.deltaTime > 0.0f, GetParam().onTheButton);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, AdsTouchTest,
+                         ::testing::Values(TouchCase{"OnTheButton", true},
+                                           TouchCase{"Elsewhere", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RewardedCase {
     const char* name;
