@@ -12,6 +12,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Gui.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Prefab.h"
@@ -59,6 +60,7 @@ Engine::Engine(const EngineOptions& options) {
     // Input after the renderer, which pumps the platform's events; the UI routes its touches.
     AddSubsystem(std::make_unique<InputSystem>(*this));
     AddSubsystem(std::make_unique<UiSystem>(*this));
+    AddSubsystem(std::make_unique<PhysicsSystem>(*this));
     AddSubsystem(std::make_unique<AnimationSystem>());
     AddSubsystem(std::make_unique<AudioSystem>(*this, options.audioLoopbackOnly));
     AddSubsystem(std::make_unique<ads::AdsSystem>(*this));

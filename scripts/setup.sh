@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev ca-certificates
   libfmt-dev libglm-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   libopenal-dev libtinygltf-dev libtweeny-dev libstb-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  fonts-dejavu-core python3
+  libbullet-dev fonts-dejavu-core python3
 )
 
 missing=()

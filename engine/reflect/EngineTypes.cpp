@@ -4,6 +4,12 @@
 #include "engine/assets/Asset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gui.h"
@@ -119,6 +125,82 @@ void Button::Reflect(TypeInfo<Button>& t) {
         .Operation("Press", &Button::Press);
 }
 
+void Collider::Reflect(TypeInfo<Collider>& t) {
+    t.Field("isTrigger", &Collider::isTrigger)
+        .Property(
+            "center", [](const Collider& c) { return c.center; },
+            [](Collider& c, const glm::vec3& v) {
+                c.center = v;
+                c.MarkShapeChanged();
+            });
+}
+
+void BoxCollider::Reflect(TypeInfo<BoxCollider>& t) {
+    t.Base<Collider>().Property(
+        "size", [](const BoxCollider& c) { return c.size; },
+        [](BoxCollider& c, const glm::vec3& v) {
+            c.size = v;
+            c.MarkShapeChanged();
+        });
+}
+
+void SphereCollider::Reflect(TypeInfo<SphereCollider>& t) {
+    t.Base<Collider>().Property(
+        "radius", [](const SphereCollider& c) { return c.radius; },
+        [](SphereCollider& c, float v) {
+            c.radius = v;
+            c.MarkShapeChanged();
+        });
+}
+
+void CapsuleCollider::Reflect(TypeInfo<CapsuleCollider>& t) {
+    t.Base<Collider>()
+        .Property(
+            "radius", [](const CapsuleCollider& c) { return c.radius; },
+            [](CapsuleCollider& c, float v) {
+                c.radius = v;
+                c.MarkShapeChanged();
+            })
+        .Property(
+            "height", [](const CapsuleCollider& c) { return c.height; },
+            [](CapsuleCollider& c, float v) {
+                c.height = v;
+                c.MarkShapeChanged();
+            })
+        .Property(
+            "direction", [](const CapsuleCollider& c) { return c.direction; },
+            [](CapsuleCollider& c, int v) {
+                c.direction = v;
+                c.MarkShapeChanged();
+            });
+}
+
+void MeshCollider::Reflect(TypeInfo<MeshCollider>& t) {
+    t.Base<Collider>().Property(
+        "model", [](const MeshCollider& c) { return c.model; },
+        [](MeshCollider& c, const std::string& v) {
+            c.model = v;
+            c.MarkShapeChanged();
+        });
+}
+
+void Rigidbody::Reflect(TypeInfo<Rigidbody>& t) {
+    t.Field("mass", &Rigidbody::mass)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("freezeRotationX", &Rigidbody::freezeRotationX)
+        .Field("freezeRotationY", &Rigidbody::freezeRotationY)
+        .Field("freezeRotationZ", &Rigidbody::freezeRotationZ)
+        .Property(
+            "velocity", [](const Rigidbody& r) { return r.velocity(); },
+            [](Rigidbody& r, const glm::vec3& v) { r.SetVelocity(v); }, false)
+        .Property(
+            "angularVelocity", [](const Rigidbody& r) { return r.angularVelocity(); },
+            [](Rigidbody& r, const glm::vec3& v) { r.SetAngularVelocity(v); }, false);
+}
+
 void RegisterEngineTypes() {
     TypeRegistry::Register<Transform>("Transform");
     TypeRegistry::Register<Renderer>("Renderer");
@@ -129,6 +211,12 @@ void RegisterEngineTypes() {
     TypeRegistry::Register<AudioSource>("AudioSource");
     TypeRegistry::Register<ModelInstance>("ModelInstance");
     TypeRegistry::Register<Animator>("Animator");
+    TypeRegistry::Register<Collider>("Collider");
+    TypeRegistry::Register<BoxCollider>("BoxCollider");
+    TypeRegistry::Register<SphereCollider>("SphereCollider");
+    TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
+    TypeRegistry::Register<MeshCollider>("MeshCollider");
+    TypeRegistry::Register<Rigidbody>("Rigidbody");
     TypeRegistry::Register<Canvas>("Canvas");
     TypeRegistry::Register<RectTransform>("RectTransform");
     TypeRegistry::Register<Image>("Image");

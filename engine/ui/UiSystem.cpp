@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/ads/Ads.h"
 #include "engine/automation/ScriptWords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -120,6 +121,11 @@ void UiSystem::BeginFrame() {
     };
     for (const Touch& touch : touches) {
         if (touch.phase == TouchPhase::Began) {
+            // An advert over the screen takes the touch: nothing of the game behind gets it.
+            if (ads::Ads::coversScreen()) {
+                presses[touch.fingerId] = {};
+                continue;
+            }
             GameObject* hit = Raycast(touch.position);
             if (!hit) continue;
             Component* handler = HandlerFor(hit);

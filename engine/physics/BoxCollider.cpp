@@ -1,0 +1,17 @@
+#include "engine/physics/BoxCollider.h"
+
+#include <glm/common.hpp>
+
+#include <btBulletCollisionCommon.h>
+
+namespace engine {
+
+std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const glm::vec3& scale) {
+    glm::vec3 half = glm::max(glm::abs(size * scale) * 0.5f, glm::vec3(1e-4f));
+    auto shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+    // Bullet keeps the margin inside a box; a thin box must not lose its faces.
+    shape->setMargin(std::min(0.04f, 0.5f * std::min(half.x, std::min(half.y, half.z))));
+    return shape;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/physics/CapsuleCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const glm::vec3& scale) {
+    int axis = direction;
+    if (axis < 0 || axis > 2) {
+        Debug::Logf("CapsuleCollider on '{}': direction {} is not 0, 1 or 2 (x, y, z); using y",
+                    gameObject().name, direction);
+        axis = 1;
+    }
+    glm::vec3 s = glm::abs(scale);
+    float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+    float r = std::max(radius * across, 1e-4f);
+    // Bullet measures the straight part only; ours includes both caps.
+    float straight = std::max(height * s[axis] - 2.0f * r, 0.0f);
+    if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, straight);
+    if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, straight);
+    return std::make_unique<btCapsuleShape>(r, straight);
+}
+
+}  // namespace engine

@@ -1,0 +1,556 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Contact points closer than this count as touching (Bullet keeps points a
+// little apart before it drops them).
+constexpr float kTouching = 1e-3f;
+// An endless ray reaches this far: the level is far smaller, and floats keep
+// distances along it accurate to about a millimetre.
+constexpr float kLongestRay = 1e4f;
+
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btTransform ToBt(const PhysicsSystem::Pose& p) {
+    return btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w),
+                       ToBt(p.position));
+}
+PhysicsSystem::Pose ToPose(const btTransform& t) {
+    btQuaternion q = t.getRotation();
+    return {ToGlm(t.getOrigin()), glm::quat(q.w(), q.x(), q.y(), q.z())};
+}
+
+PhysicsSystem::Pose ObjectPose(const Transform& t) {
+    return {t.position(), t.rotation()};
+}
+PhysicsSystem::Pose ColliderPose(const Collider& c) {
+    const Transform& t = c.transform();
+    return {t.TransformPoint(c.center), t.rotation()};
+}
+/// `world` seen from `frame`.
+PhysicsSystem::Pose Relative(const PhysicsSystem::Pose& frame, const PhysicsSystem::Pose& world) {
+    glm::quat inverse = glm::conjugate(frame.rotation);
+    return {inverse * (world.position - frame.position), inverse * world.rotation};
+}
+
+/// The collider behind a shape of a collision object (child `child` of a compound).
+const Collider* ColliderOf(const btCollisionObject* object, int child) {
+    const btCollisionShape* shape = object ? object->getCollisionShape() : nullptr;
+    if (shape && shape->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (child < 0 || child >= compound->getNumChildShapes()) return nullptr;
+        shape = compound->getChildShape(child);
+    }
+    return shape ? static_cast<const Collider*>(shape->getUserPointer()) : nullptr;
+}
+
+Rigidbody* BodyOfObject(const btCollisionObject* object) {
+    return static_cast<Rigidbody*>(object->getUserPointer());
+}
+
+/// Pairs are looked at only when one side moves with a body, and never two
+/// parts of the same body. Each object's user pointer is its body or nullptr.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        void* bodyA = static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer();
+        void* bodyB = static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer();
+        return (bodyA || bodyB) && bodyA != bodyB;
+    }
+};
+
+}  // namespace
+
+struct PhysicsSystem::Event {
+    bool trigger = false;
+    Ref<GameObject> target;  // whose components are told
+    Ref<Collider> other;
+    Ref<Rigidbody> otherBody;
+    Ref<GameObject> otherObject;
+    glm::vec3 point{0.0f};
+    glm::vec3 relativeVelocity{0.0f};
+};
+
+PhysicsSystem::PhysicsSystem(Engine& e) : engine(e) {
+    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    filter = std::make_unique<PairFilter>();
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                      solver.get(), configuration.get());
+    world->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    for (auto& b : bodies) {
+        b->rigidbody->body = nullptr;
+        if (b->body->isInWorld()) world->removeRigidBody(b->body.get());
+    }
+    for (auto& c : colliders)
+        if (c->object) world->removeCollisionObject(c->object.get());
+}
+
+PhysicsSystem* PhysicsSystem::Current() {
+    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<PhysicsSystem>() : nullptr;
+}
+
+PhysicsSystem::ColliderEntry* PhysicsSystem::Find(const Collider& c) {
+    for (auto& e : colliders)
+        if (e->collider == &c) return e.get();
+    return nullptr;
+}
+
+PhysicsSystem::BodyEntry* PhysicsSystem::Find(const Rigidbody& b) {
+    for (auto& e : bodies)
+        if (e->rigidbody == &b) return e.get();
+    return nullptr;
+}
+
+bool PhysicsSystem::Holds(const Rigidbody& body) const {
+    return std::any_of(bodies.begin(), bodies.end(),
+                       [&](const auto& e) { return e->rigidbody == &body; });
+}
+
+void PhysicsSystem::Add(Collider& collider) {
+    if (Find(collider)) return;
+    auto e = std::make_unique<ColliderEntry>();
+    e->collider = &collider;
+    colliders.push_back(std::move(e));
+    dirty = true;
+}
+
+void PhysicsSystem::Remove(Collider& collider) {
+    auto it = std::find_if(colliders.begin(), colliders.end(),
+                           [&](const auto& e) { return e->collider == &collider; });
+    if (it == colliders.end()) return;
+    ColliderEntry& e = **it;
+    if (e.object) {
+        world->removeCollisionObject(e.object.get());
+    } else if (e.body && e.shape) {
+        // The body's compound must not keep the shape that goes now.
+        if (BodyEntry* b = Find(*e.body); b && b->compound)
+            b->compound->removeChildShape(e.shape.get());
+    }
+    std::erase_if(touching, [&](const auto& pair) {
+        return pair.first == &collider || pair.second == &collider;
+    });
+    colliders.erase(it);
+    dirty = true;
+}
+
+void PhysicsSystem::Add(Rigidbody& rigidbody) {
+    if (Find(rigidbody)) return;
+    auto e = std::make_unique<BodyEntry>();
+    e->rigidbody = &rigidbody;
+    e->compound = std::make_unique<btCompoundShape>();
+    e->body = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, e->compound.get()));
+    e->body->setLinearVelocity(ToBt(rigidbody.storedVelocity));
+    e->body->setAngularVelocity(ToBt(rigidbody.storedAngularVelocity));
+    rigidbody.body = e->body.get();
+    bodies.push_back(std::move(e));
+    dirty = true;
+}
+
+void PhysicsSystem::Remove(Rigidbody& rigidbody) {
+    auto it = std::find_if(bodies.begin(), bodies.end(),
+                           [&](const auto& e) { return e->rigidbody == &rigidbody; });
+    if (it == bodies.end()) return;
+    btRigidBody& body = *(*it)->body;
+    rigidbody.storedVelocity = ToGlm(body.getLinearVelocity());
+    rigidbody.storedAngularVelocity = ToGlm(body.getAngularVelocity());
+    rigidbody.body = nullptr;
+    if (body.isInWorld()) world->removeRigidBody(&body);
+    bodies.erase(it);
+    dirty = true;  // its colliders become static, or join a body above
+}
+
+void PhysicsSystem::ShapeChanged(Collider& collider) {
+    if (ColliderEntry* e = Find(collider)) {
+        e->shapeBuilt = false;
+        dirty = true;
+    }
+}
+
+Rigidbody* PhysicsSystem::BodyOf(const Collider* c) const {
+    for (const GameObject* o = &c->gameObject(); o; o = o->parent())
+        for (auto& component : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && Holds(*rb)) return rb;
+    return nullptr;
+}
+
+// Takes everything out of the world and puts it back as the enabled colliders
+// and bodies are now arranged. Bodies keep their Bullet object (and velocity).
+void PhysicsSystem::Rebuild() {
+    dirty = false;
+    for (auto& b : bodies)
+        if (b->body->isInWorld()) world->removeRigidBody(b->body.get());
+    for (auto& c : colliders)
+        if (c->object) {
+            world->removeCollisionObject(c->object.get());
+            c->object.reset();
+        }
+    for (auto& b : bodies) {
+        b->compound = std::make_unique<btCompoundShape>();
+        b->body->setCollisionShape(b->compound.get());
+    }
+    for (auto& c : colliders) {
+        Collider& collider = *c->collider;
+        glm::vec3 scale = collider.transform().lossyScale();
+        if (!c->shapeBuilt || scale != c->shapeScale) {
+            c->shape = collider.BuildShape(scale);
+            c->shapeScale = scale;
+            c->shapeBuilt = true;
+            if (c->shape) c->shape->setUserPointer(&collider);
+        }
+        c->body = BodyOf(&collider);
+        if (!c->shape) continue;
+        if (c->body && !collider.isTrigger && !collider.staticOnly()) {
+            BodyEntry& b = *Find(*c->body);
+            c->lastPose = Relative(ObjectPose(c->body->transform()), ColliderPose(collider));
+            b.compound->addChildShape(ToBt(c->lastPose), c->shape.get());
+            continue;
+        }
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(c->shape.get());
+        c->lastPose = ColliderPose(collider);
+        object->setWorldTransform(ToBt(c->lastPose));
+        object->setInterpolationWorldTransform(ToBt(c->lastPose));
+        int flags = object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
+        if (collider.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        object->setCollisionFlags(flags);
+        object->setUserPointer(c->body);
+        object->forceActivationState(DISABLE_DEACTIVATION);
+        world->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
+                                  btBroadphaseProxy::AllFilter);
+        c->object = std::move(object);
+    }
+    for (auto& b : bodies)
+        PlaceBody(*b);
+}
+
+void PhysicsSystem::PlaceBody(BodyEntry& e) {
+    Rigidbody& rb = *e.rigidbody;
+    btRigidBody& body = *e.body;
+    e.kinematic = rb.isKinematic;
+    e.lastPose = ObjectPose(rb.transform());
+    body.setWorldTransform(ToBt(e.lastPose));
+    body.setInterpolationWorldTransform(ToBt(e.lastPose));
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    e.mass = e.kinematic ? 0.0f : std::max(rb.mass, 1e-4f);
+    if (!e.kinematic) e.compound->calculateLocalInertia(e.mass, inertia);
+    body.setMassProps(e.mass, inertia);  // a zero mass marks the body static...
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (e.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;  // ...we want it moving
+    body.setCollisionFlags(flags);
+    body.updateInertiaTensor();
+    body.setUserPointer(&rb);
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.forceActivationState(DISABLE_DEACTIVATION);
+    world->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsSystem::ApplySettings(BodyEntry& e, float dt) {
+    Rigidbody& rb = *e.rigidbody;
+    btRigidBody& body = *e.body;
+    if (!e.kinematic && std::max(rb.mass, 1e-4f) != e.mass) {
+        e.mass = std::max(rb.mass, 1e-4f);
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        e.compound->calculateLocalInertia(e.mass, inertia);
+        body.setMassProps(e.mass, inertia);
+        body.updateInertiaTensor();
+    }
+    body.setGravity(rb.useGravity && !e.kinematic ? world->getGravity() : btVector3(0, 0, 0));
+    body.setAngularFactor(btVector3(rb.freezeRotationX ? 0.0f : 1.0f,
+                                    rb.freezeRotationY ? 0.0f : 1.0f,
+                                    rb.freezeRotationZ ? 0.0f : 1.0f));
+    // Drag d takes d x dt of the velocity each step; Bullet multiplies by
+    // (1 - damping)^dt, so damping = 1 - (1 - d dt)^(1/dt).
+    auto damping = [dt](float d) {
+        if (dt <= 0.0f || d <= 0.0f) return 0.0f;
+        return 1.0f - std::pow(std::max(0.0f, 1.0f - d * dt), 1.0f / dt);
+    };
+    body.setDamping(damping(rb.drag), damping(rb.angularDrag));
+}
+
+void PhysicsSystem::SyncTransforms() {
+    for (auto& c : colliders)
+        if (c->shapeBuilt && c->collider->transform().lossyScale() != c->shapeScale) dirty = true;
+    for (auto& b : bodies)
+        if (b->rigidbody->isKinematic != b->kinematic) dirty = true;
+    if (dirty) Rebuild();
+
+    for (auto& b : bodies) {
+        Pose now = ObjectPose(b->rigidbody->transform());
+        if (now == b->lastPose) continue;
+        b->body->setWorldTransform(ToBt(now));
+        // A kinematic body keeps where it was, so Bullet knows how fast it moved.
+        if (!b->kinematic) b->body->setInterpolationWorldTransform(ToBt(now));
+        b->lastPose = now;
+        world->updateSingleAabb(b->body.get());
+    }
+    for (auto& c : colliders) {
+        if (!c->shape) continue;
+        if (c->object) {
+            Pose now = ColliderPose(*c->collider);
+            if (now == c->lastPose) continue;
+            c->object->setWorldTransform(ToBt(now));
+            c->object->setInterpolationWorldTransform(ToBt(now));
+            c->lastPose = now;
+            world->updateSingleAabb(c->object.get());
+        } else if (c->body) {
+            BodyEntry* b = Find(*c->body);
+            if (!b) continue;
+            Pose local = Relative(b->lastPose, ColliderPose(*c->collider));
+            if (local == c->lastPose) continue;
+            for (int i = 0; i < b->compound->getNumChildShapes(); ++i)
+                if (b->compound->getChildShape(i) == c->shape.get())
+                    b->compound->updateChildTransform(i, ToBt(local), true);
+            c->lastPose = local;
+            world->updateSingleAabb(b->body.get());
+        }
+    }
+}
+
+void PhysicsSystem::WriteBack() {
+    for (auto& b : bodies) {
+        if (b->kinematic) continue;
+        Transform& t = b->rigidbody->transform();
+        Pose pose = ToPose(b->body->getWorldTransform());
+        t.SetPosition(pose.position);
+        t.SetRotation(pose.rotation);
+        b->lastPose = ObjectPose(t);  // as the Transform keeps it, so it reads as unmoved
+    }
+}
+
+void PhysicsSystem::FixedStep(float dt) {
+    SyncTransforms();
+    for (auto& b : bodies) {
+        ApplySettings(*b, dt);
+        b->velocityBeforeStep = ToGlm(b->body->getLinearVelocity());
+    }
+    world->stepSimulation(dt, 0);
+    WriteBack();
+    std::vector<Event> events;
+    CollectEvents(events);
+    Dispatch(events);
+}
+
+void PhysicsSystem::CollectEvents(std::vector<Event>& events) {
+    struct Started {
+        const Collider* a;
+        const Collider* b;
+        const btCollisionObject* objectA;
+        const btCollisionObject* objectB;
+        glm::vec3 point;
+    };
+    std::vector<Started> started;
+    std::set<std::pair<const Collider*, const Collider*>> now;
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (p.getDistance() > kTouching) continue;
+            const Collider* a = ColliderOf(m->getBody0(), p.m_index0);
+            const Collider* b = ColliderOf(m->getBody1(), p.m_index1);
+            if (!a || !b || a == b) continue;
+            auto key = std::minmax(a, b);
+            if (!now.insert(key).second || touching.count(key)) continue;
+            glm::vec3 point = ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+            started.push_back({a, b, m->getBody0(), m->getBody1(), point});
+        }
+    }
+    touching = std::move(now);
+
+    // Bullet's structures are left alone from here on: hooks may change them.
+    auto velocity = [&](Rigidbody* rb) {
+        BodyEntry* e = rb ? Find(*rb) : nullptr;
+        return e ? e->velocityBeforeStep : glm::vec3(0.0f);
+    };
+    for (const Started& s : started) {
+        auto* a = const_cast<Collider*>(s.a);
+        auto* b = const_cast<Collider*>(s.b);
+        Rigidbody* bodyA = BodyOfObject(s.objectA);
+        Rigidbody* bodyB = BodyOfObject(s.objectB);
+        if (a->isTrigger || b->isTrigger) {
+            if (a->isTrigger)
+                events.push_back({true, &a->gameObject(), b, bodyB, nullptr, s.point, {}});
+            if (b->isTrigger)
+                events.push_back({true, &b->gameObject(), a, bodyA, nullptr, s.point, {}});
+            continue;
+        }
+        // Collisions need a body that forces move.
+        if (!(bodyA && !bodyA->isKinematic) && !(bodyB && !bodyB->isKinematic)) continue;
+        GameObject* partyA = bodyA ? &bodyA->gameObject() : &a->gameObject();
+        GameObject* partyB = bodyB ? &bodyB->gameObject() : &b->gameObject();
+        glm::vec3 va = velocity(bodyA), vb = velocity(bodyB);
+        events.push_back({false, partyA, b, bodyB, partyB, s.point, vb - va});
+        events.push_back({false, partyB, a, bodyA, partyA, s.point, va - vb});
+    }
+}
+
+void PhysicsSystem::Dispatch(const std::vector<Event>& events) {
+    for (const Event& e : events) {
+        GameObject* target = e.target.Get();
+        Collider* other = e.other.Get();
+        if (!target || !other || !target->activeInHierarchy()) continue;
+        std::vector<Ref<Component>> receivers;
+        for (auto& c : target->components())
+            receivers.emplace_back(c.get());
+        for (auto& ref : receivers) {
+            Component* c = ref.Get();
+            if (!c || !c->isActiveAndEnabled() || !e.other) continue;
+            if (e.trigger) {
+                Lifecycle::TriggerEnter(*c, *other);
+            } else {
+                Collision collision{e.otherObject.Get(), other, e.otherBody.Get(), e.point,
+                                    e.relativeVelocity};
+                Lifecycle::CollisionEnter(*c, collision);
+            }
+        }
+    }
+}
+
+bool PhysicsSystem::QueryAccepts(const Collider* c, LayerMask mask,
+                                 QueryTriggerInteraction triggers) const {
+    if (!c) return false;
+    int layer = c->gameObject().layer;
+    if (layer == LayerMask::kIgnoreRaycastLayer || !mask.Contains(layer)) return false;
+    if (c->isTrigger) {
+        if (triggers == QueryTriggerInteraction::Ignore) return false;
+        if (triggers == QueryTriggerInteraction::UseGlobal && !engine.project.queriesHitTriggers)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+void FillHit(RaycastHit& hit, const Collider* c, const glm::vec3& point, const glm::vec3& normal,
+             float distance) {
+    auto* collider = const_cast<Collider*>(c);
+    hit.collider = collider;
+    hit.gameObject = &collider->gameObject();
+    hit.point = point;
+    float length = glm::length(normal);
+    hit.normal = length > 0.0f ? normal / length : normal;
+    hit.distance = distance;
+    hit.rigidbody = collider->attachedRigidbody();
+}
+
+}  // namespace
+
+bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                            LayerMask mask, RaycastHit& hit, QueryTriggerInteraction triggers) {
+    float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
+    SyncTransforms();
+    float reach = std::min(maxDistance, kLongestRay);
+    glm::vec3 to = origin + direction / length * reach;
+
+    struct Closest : btCollisionWorld::RayResultCallback {
+        std::function<bool(const Collider*)> accepts;
+        const Collider* collider = nullptr;
+        btVector3 normal;
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool worldNormal) override {
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            const Collider* c = ColliderOf(r.m_collisionObject, child);
+            if (!accepts(c)) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            collider = c;
+            normal = worldNormal
+                         ? r.m_hitNormalLocal
+                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    } result;
+    result.accepts = [&](const Collider* c) { return QueryAccepts(c, mask, triggers); };
+    world->rayTest(ToBt(origin), ToBt(to), result);
+    if (!result.collider) return false;
+    float f = result.m_closestHitFraction;
+    FillHit(hit, result.collider, origin + (to - origin) * f, ToGlm(result.normal), reach * f);
+    return true;
+}
+
+bool PhysicsSystem::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                               float maxDistance, LayerMask mask, RaycastHit& hit,
+                               QueryTriggerInteraction triggers) {
+    float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
+    SyncTransforms();
+    float reach = std::min(maxDistance, kLongestRay);
+    glm::vec3 to = origin + direction / length * reach;
+
+    struct Closest : btCollisionWorld::ConvexResultCallback {
+        std::function<bool(const Collider*)> accepts;
+        const Collider* collider = nullptr;
+        btVector3 point, normal;
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                                 bool worldNormal) override {
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            const Collider* c = ColliderOf(r.m_hitCollisionObject, child);
+            if (!accepts(c)) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            collider = c;
+            point = r.m_hitPointLocal;
+            normal = worldNormal ? r.m_hitNormalLocal
+                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                       r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    } result;
+    result.accepts = [&](const Collider* c) { return QueryAccepts(c, mask, triggers); };
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    btTransform until(btQuaternion::getIdentity(), ToBt(to));
+    world->convexSweepTest(&sphere, from, until, result);
+    if (!result.collider) return false;
+    float f = result.m_closestHitFraction;
+    FillHit(hit, result.collider, ToGlm(result.point), ToGlm(result.normal), reach * f);
+    return true;
+}
+
+// The static queries: the running engine's physics, or nothing to hit.
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                      LayerMask layerMask, RaycastHit& hit, QueryTriggerInteraction triggers) {
+    PhysicsSystem* p = PhysicsSystem::Current();
+    return p && p->Raycast(origin, direction, maxDistance, layerMask, hit, triggers);
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                      float maxDistance) {
+    return Raycast(origin, direction, maxDistance, LayerMask::Everything(), hit);
+}
+
+bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                         float maxDistance, LayerMask layerMask, RaycastHit& hit,
+                         QueryTriggerInteraction triggers) {
+    PhysicsSystem* p = PhysicsSystem::Current();
+    return p && p->SphereCast(origin, radius, direction, maxDistance, layerMask, hit, triggers);
+}
+
+}  // namespace engine
