@@ -6,9 +6,14 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/interaction/Character.h"
+#include "game/interaction/InteractButton.h"
+#include "game/interaction/InteractionManager.h"
 #include "game/interaction/LevelManager.h"
+#include "game/interaction/PlayerManager.h"
+#include "game/ui/AdsManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/util/FrameTimeOverlay.h"
+#include "game/util/OnCollisionEvent.h"
 #include "game/util/SlowMotionManager.h"
 
 namespace encore {
@@ -24,6 +29,11 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Character>("Character");
     TypeRegistry::Register<LevelManager>("LevelManager");
     TypeRegistry::Register<FrameTimeOverlay>("FrameTimeOverlay");
+    TypeRegistry::Register<InteractionManager>("InteractionManager");
+    TypeRegistry::Register<PlayerManager>("PlayerManager");
+    TypeRegistry::Register<InteractButton>("InteractButton");
+    TypeRegistry::Register<AdsManager>("AdsManager");
+    TypeRegistry::Register<OnCollisionEvent>("OnCollisionEvent");
 }
 
 }  // namespace encore

@@ -1,0 +1,52 @@
+"""The interaction loop through the binary: aim the camera at a character, tap
+the interact button four times; the character performs, its clip plays and the
+fourth press brings up an interstitial that pauses the game until it is closed."""
+from encore_script import check, main, run
+
+
+def test(binary, data_dir):
+    taps = []
+    for _ in range(4):
+        taps += ["tap Canvas/InteractButton", "frames 3"]
+    out, _ = run(binary, [
+        "frames 2",
+        "call Systems GameManager.LoadScene \"Level\"",
+        "frames 3",
+        "set \"Main Camera\" Transform.position [0, 1.5, 11]",
+        "set \"Main Camera\" Transform.eulerAngles [0, 0, 0]",
+        "frames 2",
+        "get InteractionManager InteractionManager",
+        "wait 1.2",
+        *taps,
+        "get Cast/Bramble Character.isPerforming",
+        "get Canvas/InteractButton InteractButton.pressCount",
+        "audio",
+        "ads",
+        "engine",
+        "frames 30",
+        "engine",
+        "ads close",
+        "frames 2",
+        "ads",
+        "engine",
+    ], data_dir)
+    _, manager, *rest = out
+    check(manager["currentState"] == "CanInteract" and manager["currentTarget"] == "Cast/Bramble",
+          f"the ray should rest on the bear: {manager}")
+    tap_lines, rest = rest[:4], rest[4:]
+    check(all(t.get("top") == "Canvas/InteractButton" for t in tap_lines), f"taps: {tap_lines}")
+    performing, presses, audio, ads, before, during, after_ads, after = rest
+    check(performing is True, "the bear performs")
+    check(presses == 0, f"the fourth press starts the count again: {presses}")
+    shared = [s for s in audio if s["path"] == "Audio"][0]
+    check(shared["isPlaying"] and shared["clip"] == "audio/bramble.wav", f"audio: {shared}")
+    check(ads["interstitialRequests"] == 1 and ads["interstitialVisible"], f"ads: {ads}")
+    check(ads["bannerRequests"] == 1 and ads["bannerVisible"], f"the banner: {ads}")
+    check(during["time"] == before["time"], f"no game time passes under the advert: {before} {during}")
+    check(not after_ads["interstitialVisible"] and after_ads["interstitialsShown"] == 1,
+          f"closed: {after_ads}")
+    check(after["time"] > during["time"], "game time runs again once the advert is closed")
+
+
+if __name__ == "__main__":
+    main(test)
