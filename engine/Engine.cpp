@@ -30,7 +30,8 @@ void CollectComponents(GameObject& o, std::vector<Component*>& out) {
     if (!o.activeInHierarchy()) return;
     for (auto& c : o.components())
         if (Lifecycle::Runnable(*c)) out.push_back(c.get());
-    for (auto& child : o.children()) CollectComponents(*child, out);
+    for (auto& child : o.children())
+        CollectComponents(*child, out);
 }
 
 }  // namespace
@@ -41,7 +42,8 @@ Engine::Engine(const EngineOptions& options) {
     Prefab::ClearCache();
     AssetCache::Clear();
     app.assetsPath = options.assetsPath;
-    app.persistentDataPath = options.dataPath.empty() ? DefaultPersistentDataPath() : options.dataPath;
+    app.persistentDataPath =
+        options.dataPath.empty() ? DefaultPersistentDataPath() : options.dataPath;
     while (app.persistentDataPath.size() > 1 && app.persistentDataPath.back() == '/')
         app.persistentDataPath.pop_back();
     std::error_code ec;
@@ -54,7 +56,8 @@ Engine::Engine(const EngineOptions& options) {
     else
         clock = std::make_unique<RealClock>();
     if (options.renderMode != RenderMode::None)
-        AddSubsystem(std::make_unique<RenderSystem>(*this, options.renderMode == RenderMode::Offscreen,
+        AddSubsystem(std::make_unique<RenderSystem>(*this,
+                                                    options.renderMode == RenderMode::Offscreen,
                                                     options.screenWidth, options.screenHeight));
     AddSubsystem(std::make_unique<TweenSystem>());  // tweens before animators, as the frame says
     // Input after the renderer, which pumps the platform's events; the UI routes its touches.
@@ -72,7 +75,8 @@ Engine::~Engine() {
     DestroyMarked();
     routines.Clear();
     // Later subsystems may use earlier ones (audio after the window): undo in reverse.
-    while (!subsystems.empty()) subsystems.pop_back();
+    while (!subsystems.empty())
+        subsystems.pop_back();
     Prefab::ClearCache();
     AssetCache::Clear();
     Debug::SetFile("");
@@ -84,11 +88,19 @@ Engine& Engine::Current() {
     return *current;
 }
 
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
 
-TimeState& Time() { return Engine::Current().time; }
-ApplicationState& Application() { return Engine::Current().app; }
-SceneManager& Scenes() { return Engine::Current().scenes; }
+TimeState& Time() {
+    return Engine::Current().time;
+}
+ApplicationState& Application() {
+    return Engine::Current().app;
+}
+SceneManager& Scenes() {
+    return Engine::Current().scenes;
+}
 
 bool Engine::Start() {
     std::string error = project.Load(app.assetsPath);
@@ -111,8 +123,10 @@ void Engine::MarkForDestroy(GameObject* object) {
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        for (auto& c : o->components()) c->destroyMarked = true;
-        for (auto& child : o->children()) stack.push_back(child.get());
+        for (auto& c : o->components())
+            c->destroyMarked = true;
+        for (auto& child : o->children())
+            stack.push_back(child.get());
     }
 }
 
@@ -122,7 +136,9 @@ void Engine::MarkForDestroy(Component* component) {
     destroyComponents.emplace_back(component);
 }
 
-void Engine::QueueStart(Component* component) { pendingStarts.emplace_back(component); }
+void Engine::QueueStart(Component* component) {
+    pendingStarts.emplace_back(component);
+}
 
 void Engine::RunPendingStarts() {
     while (!pendingStarts.empty()) {
@@ -136,7 +152,8 @@ void Engine::RunPendingStarts() {
 void Engine::CollectRunnable() {
     runnable.clear();
     for (auto* roots : scenes.AllRootLists())
-        for (auto& r : *roots) CollectComponents(*r, runnable);
+        for (auto& r : *roots)
+            CollectComponents(*r, runnable);
 }
 
 void Engine::DestroyMarked() {
@@ -162,7 +179,8 @@ void Engine::Frame() {
                          : std::min(static_cast<float>(dt), time.maximumDeltaTime) * time.timeScale;
     time.time += time.deltaTime;
 
-    for (auto& s : subsystems) s->BeginFrame();
+    for (auto& s : subsystems)
+        s->BeginFrame();
     RunPendingStarts();
 
     if (time.fixedDeltaTime > 0.0f) {
@@ -176,7 +194,8 @@ void Engine::Frame() {
             CollectRunnable();
             for (Component* c : runnable)
                 if (Lifecycle::Runnable(*c)) Lifecycle::FixedUpdate(*c);
-            for (auto& s : subsystems) s->FixedStep(step);
+            for (auto& s : subsystems)
+                s->FixedStep(step);
             time.fixedTime += step;
             fixedAccumulator -= step;
             ++steps;
@@ -193,7 +212,8 @@ void Engine::Frame() {
 
     routines.ResumeDue();
     delayedCalls.RunDue();
-    for (auto& s : subsystems) s->AfterUpdate();
+    for (auto& s : subsystems)
+        s->AfterUpdate();
 
     CollectRunnable();
     for (Component* c : runnable)
@@ -201,9 +221,11 @@ void Engine::Frame() {
 
     scenes.ProcessAsync();
     web.Poll();
-    for (auto& s : subsystems) s->BetweenFrames();
+    for (auto& s : subsystems)
+        s->BetweenFrames();
 
-    for (auto& s : subsystems) s->Render();
+    for (auto& s : subsystems)
+        s->Render();
     CollectRunnable();
     GUI::BeginPass();  // the GUI pass holds this frame's labels only; drawn at EndFrame
     for (Component* c : runnable)
@@ -213,12 +235,14 @@ void Engine::Frame() {
 
     DestroyMarked();
     scenes.EndOfFrame();
-    for (auto& s : subsystems) s->EndFrame();
+    for (auto& s : subsystems)
+        s->EndFrame();
     clock->Pace(app.targetFrameRate);
 }
 
 void Engine::Run() {
-    while (!app.quitRequested) Frame();
+    while (!app.quitRequested)
+        Frame();
 }
 
 }  // namespace engine

@@ -24,15 +24,15 @@ namespace engine {
 
 /// A facility that takes part in the frame. Every hook is optional.
 class Subsystem {
-public:
+  public:
     virtual ~Subsystem() = default;
-    virtual void BeginFrame() {}           ///< pump input
+    virtual void BeginFrame() {}                    ///< pump input
     virtual void FixedStep(float dt) { (void)dt; }  ///< after FixedUpdate: physics
-    virtual void AfterUpdate() {}          ///< after routines: tweens, animators
-    virtual void BetweenFrames() {}        ///< after LateUpdate
-    virtual void Render() {}               ///< before OnGUI
-    virtual void OnGUI() {}                ///< after the components' OnGUI: overlays (adverts)
-    virtual void EndFrame() {}             ///< after destruction and scene switches
+    virtual void AfterUpdate() {}                   ///< after routines: tweens, animators
+    virtual void BetweenFrames() {}                 ///< after LateUpdate
+    virtual void Render() {}                        ///< before OnGUI
+    virtual void OnGUI() {}     ///< after the components' OnGUI: overlays (adverts)
+    virtual void EndFrame() {}  ///< after destruction and scene switches
 };
 
 enum class RenderMode { None, Window, Offscreen };
@@ -41,17 +41,17 @@ struct EngineOptions {
     RenderMode renderMode = RenderMode::None;  ///< None: headless, no GL at all
     bool audioLoopbackOnly = true;             ///< false: try a real output device first
     std::string assetsPath = "assets";
-    std::string dataPath;        ///< empty: SDL's preference path
-    bool fixedClock = true;      ///< false: real time
+    std::string dataPath;    ///< empty: SDL's preference path
+    bool fixedClock = true;  ///< false: real time
     double fixedDeltaTime = 1.0 / 60.0;
-    bool paceFixedClock = false; ///< sleep to the frame rate even on the fixed clock
+    bool paceFixedClock = false;  ///< sleep to the frame rate even on the fixed clock
     int screenWidth = 1920;
     int screenHeight = 1080;
     bool logToFile = true;
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(const EngineOptions& options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -96,7 +96,7 @@ public:
     void MarkForDestroy(Component* component);
     void QueueStart(Component* component);
 
-private:
+  private:
     void RunPendingStarts();
     void CollectRunnable();
     void DestroyMarked();

@@ -13,7 +13,8 @@ std::string DefaultPersistentDataPath() {
         SDL_free(pref);
     }
     if (path.empty()) path = (std::filesystem::temp_directory_path() / "encore").string();
-    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return path;

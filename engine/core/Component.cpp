@@ -10,7 +10,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const {
+    return owner->transform();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabledFlag == value) return;
@@ -34,12 +36,16 @@ void Component::StartCoroutine(Routine routine) {
     Engine::Current().routines.Start(this, std::move(routine));
 }
 
-void Component::StopAllCoroutines() { Engine::Current().routines.StopAll(this); }
+void Component::StopAllCoroutines() {
+    Engine::Current().routines.StopAll(this);
+}
 
 void Component::Invoke(std::string_view operation, float delay) {
     Engine::Current().delayedCalls.Add(this, std::string(operation), delay);
 }
 
-void Component::CancelInvoke() { Engine::Current().delayedCalls.Cancel(this); }
+void Component::CancelInvoke() {
+    Engine::Current().delayedCalls.Cancel(this);
+}
 
 }  // namespace engine

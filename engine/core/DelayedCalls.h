@@ -11,14 +11,14 @@ namespace engine {
 class Component;
 
 class DelayedCalls {
-public:
+  public:
     void Add(Component* owner, std::string operation, float delay);
     void Cancel(Component* owner);
     /// Runs every call that is due, in the order they fall due.
     void RunDue();
     size_t Count() const { return calls.size(); }
 
-private:
+  private:
     struct Call {
         Ref<Component> owner;
         Component* ownerRaw;

@@ -11,7 +11,7 @@ namespace engine {
 
 template <class... Args>
 class Callbacks {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     void Add(Fn fn) { entries.push_back({nullptr, false, std::move(fn)}); }
@@ -26,7 +26,7 @@ public:
         std::erase_if(entries, [](const Entry& e) { return e.owned && !e.owner; });
     }
 
-private:
+  private:
     struct Entry {
         Ref<Object> owner;
         bool owned;

@@ -20,7 +20,8 @@ GameObject::~GameObject() {
 
 Scene* GameObject::scene() const {
     const GameObject* o = this;
-    while (o->parentObject) o = o->parentObject;
+    while (o->parentObject)
+        o = o->parentObject;
     return o->rootScene;
 }
 

@@ -14,7 +14,7 @@ namespace engine {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
@@ -52,7 +52,7 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
-private:
+  private:
     friend class Transform;
     friend class Lifecycle;
     friend class Scene;

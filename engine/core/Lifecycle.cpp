@@ -13,7 +13,8 @@ namespace {
 
 void CollectPreorder(GameObject& o, std::vector<GameObject*>& out) {
     out.push_back(&o);
-    for (auto& child : o.children()) CollectPreorder(*child, out);
+    for (auto& child : o.children())
+        CollectPreorder(*child, out);
 }
 
 }  // namespace
@@ -32,7 +33,8 @@ void Lifecycle::Report(Component& c, const char* hook, std::exception_ptr error)
 void Lifecycle::MakeLive(GameObject& root) {
     std::vector<GameObject*> objects;
     CollectPreorder(root, objects);
-    for (GameObject* o : objects) o->live = true;
+    for (GameObject* o : objects)
+        o->live = true;
     OnActivated(root);
 }
 
@@ -44,7 +46,8 @@ void Lifecycle::OnActivated(GameObject& object) {
         GameObject* o = ref.Get();
         if (!o || !o->activeInHierarchy()) continue;
         // Index loop: an Awake may add components to its own object.
-        for (size_t i = 0; i < o->components().size(); ++i) EnableComponent(*o->components()[i]);
+        for (size_t i = 0; i < o->components().size(); ++i)
+            EnableComponent(*o->components()[i]);
     }
 }
 
@@ -89,7 +92,8 @@ void Lifecycle::StartIfPending(Component& c) {
 void Lifecycle::DestroyNow(GameObject& object) {
     std::vector<GameObject*> objects;
     CollectPreorder(object, objects);
-    for (GameObject* o : objects) o->destroyMarked = true;
+    for (GameObject* o : objects)
+        o->destroyMarked = true;
     for (GameObject* o : objects) {
         for (size_t i = 0; i < o->components().size(); ++i) {
             Component& c = *o->components()[i];

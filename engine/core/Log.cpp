@@ -44,7 +44,9 @@ std::vector<std::string> Debug::TakeLines() {
     return lines;
 }
 
-void Debug::SetEcho(bool echo) { State().echo = echo; }
+void Debug::SetEcho(bool echo) {
+    State().echo = echo;
+}
 
 void Debug::SetFile(const std::string& path) {
     LogState& s = State();

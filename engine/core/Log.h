@@ -11,7 +11,7 @@
 namespace engine {
 
 class Debug {
-public:
+  public:
     /// Writes one line to the log.
     static void Log(std::string_view line);
 

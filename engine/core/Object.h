@@ -16,7 +16,7 @@ struct LifeToken {
 };
 
 class Object {
-public:
+  public:
     Object() : life(std::make_shared<LifeToken>(LifeToken{this})) {}
     virtual ~Object() { life->object = nullptr; }
     Object(const Object&) = delete;
@@ -25,7 +25,7 @@ public:
     /// The token that Refs watch. Public so that Ref can reach it.
     const std::shared_ptr<LifeToken>& Life() const { return life; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> life;
 };
 
@@ -33,13 +33,12 @@ private:
 /// destroyed (at the end of the frame in which Destroy was asked).
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : token(object ? object->Life() : nullptr), ptr(object) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     /// The object, or nullptr once it is gone.
     T* Get() const { return token && token->object ? ptr : nullptr; }
@@ -56,7 +55,7 @@ public:
         ptr = nullptr;
     }
 
-private:
+  private:
     std::shared_ptr<LifeToken> token;
     T* ptr = nullptr;
 };

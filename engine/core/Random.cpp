@@ -12,10 +12,16 @@ std::mt19937& Generator() {
 
 }  // namespace
 
-float Random::Value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(Generator()); }
+float Random::Value() {
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(Generator());
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
-void Random::InitState(uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(uint32_t seed) {
+    Generator().seed(seed);
+}
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     /// A float in [min, max]; with min > max the two swap roles.
     static float Range(float min, float max);
     /// A float in [0, 1].

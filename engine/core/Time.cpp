@@ -32,6 +32,8 @@ double RealClock::NextFrame() {
     return dt;
 }
 
-void RealClock::Pace(int targetFrameRate) { SleepUntilNextFrame(frameStart, targetFrameRate); }
+void RealClock::Pace(int targetFrameRate) {
+    SleepUntilNextFrame(frameStart, targetFrameRate);
+}
 
 }  // namespace engine

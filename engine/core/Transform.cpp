@@ -53,7 +53,9 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject().children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject().children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     auto& kids = gameObject().children();
@@ -141,10 +143,18 @@ void Transform::SetRotation(const glm::quat& world) {
     localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation = QuatFromEuler(d); }
-glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(QuatFromEuler(d)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return EulerFromQuat(localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    localRotation = QuatFromEuler(d);
+}
+glm::vec3 Transform::eulerAngles() const {
+    return EulerFromQuat(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(QuatFromEuler(d));
+}
 
 glm::vec3 Transform::lossyScale() const {
     Transform* p = parent();

@@ -15,7 +15,7 @@ template <class T>
 class TypeInfo;
 
 class Transform : public Component {
-public:
+  public:
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};

@@ -11,14 +11,15 @@ namespace engine {
 struct WebRequest {
     std::string url;
     bool isDone = false;
-    /// Empty on success; otherwise what failed (a transport error or an HTTP status of 400 or more).
+    /// Empty on success; otherwise what failed (a transport error or an HTTP status of 400 or
+    /// more).
     std::string error;
     long responseCode = 0;
     std::string body;
 };
 
 class WebClient {
-public:
+  public:
     WebClient();
     ~WebClient();
     WebClient(const WebClient&) = delete;
@@ -33,7 +34,7 @@ public:
     long connectTimeoutSeconds = 5;
     long totalTimeoutSeconds = 10;
 
-private:
+  private:
     struct Transfer;
     void* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers;

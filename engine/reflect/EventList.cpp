@@ -18,7 +18,7 @@ void EventList::Invoke(const Json* dynamicArgument) const {
             continue;
         }
         const OperationDesc* op = type->FindOperation(call.operation);
-        const Json* arg = call.hasArgument ? &call.argument
+        const Json* arg = call.hasArgument            ? &call.argument
                           : (op && op->takesArgument) ? dynamicArgument
                                                       : nullptr;
         Lifecycle::Guard(*c, call.operation.c_str(), [&] {

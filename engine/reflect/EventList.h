@@ -18,7 +18,7 @@ struct EventCall {
 };
 
 class EventList {
-public:
+  public:
     std::vector<EventCall> calls;
 
     /// Calls every entry in order. An entry without a fixed argument passes

@@ -46,7 +46,9 @@ const TypeDesc* TypeRegistry::Find(std::string_view name) {
     return nullptr;
 }
 
-const TypeDesc* TypeRegistry::Find(std::type_index type) { return FindMutable(type); }
+const TypeDesc* TypeRegistry::Find(std::type_index type) {
+    return FindMutable(type);
+}
 
 Component* TypeRegistry::FindComponent(const GameObject& object, const TypeDesc& type) {
     if (!type.isInstance) return nullptr;
@@ -70,8 +72,7 @@ void TypeRegistry::AddComponentBasics(TypeDesc& d) {
 }
 
 bool TypeRegistry::CallOperation(Component& target, std::string_view operation,
-                                 const Json* argument, std::string& error,
-                                 Json* result) {
+                                 const Json* argument, std::string& error, Json* result) {
     const TypeDesc* type = Find(typeid(target));
     if (!type) {
         error = "unregistered component type";

@@ -57,17 +57,17 @@ struct TypeDesc {
 /// records they point at the record itself.
 template <class T>
 class TypeInfo {
-public:
+  public:
     explicit TypeInfo(TypeDesc& d) : desc(d) {}
 
     /// A designer setting: read and written by scene files and automation.
     template <class V>
-    TypeInfo& Field(std::string name, V T::* member) {
+    TypeInfo& Field(std::string name, V T::*member) {
         return Member(std::move(name), member, true);
     }
     /// Working state: readable and settable by automation, not by scene files.
     template <class V>
-    TypeInfo& State(std::string name, V T::* member) {
+    TypeInfo& State(std::string name, V T::*member) {
         return Member(std::move(name), member, false);
     }
     /// A value reached through a getter and a setter (callables on T).
@@ -119,7 +119,7 @@ public:
     template <class B>
     TypeInfo& Base();
 
-private:
+  private:
     static T& Self(void* p) {
         if constexpr (std::is_base_of_v<Component, T>)
             return *static_cast<T*>(static_cast<Component*>(p));
@@ -129,7 +129,7 @@ private:
     static const T& Self(const void* p) { return Self(const_cast<void*>(p)); }
 
     template <class V>
-    TypeInfo& Member(std::string name, V T::* member, bool designer) {
+    TypeInfo& Member(std::string name, V T::*member, bool designer) {
         FieldDesc f;
         f.name = std::move(name);
         f.designer = designer;
@@ -177,7 +177,7 @@ private:
 };
 
 class TypeRegistry {
-public:
+  public:
     /// Registers a component type by name (once; later calls return the same).
     template <class T>
     static TypeDesc& Register(std::string name) {
@@ -205,7 +205,7 @@ public:
     static bool CallOperation(Component& target, std::string_view operation, const Json* argument,
                               std::string& error, Json* result = nullptr);
 
-private:
+  private:
     static TypeDesc& Add(std::string name, std::type_index type);
     static TypeDesc* FindMutable(std::type_index type);
     static void AddComponentBasics(TypeDesc& d);
@@ -242,7 +242,8 @@ template <Record T>
 struct Codec<T> {
     static Json Write(const T& v) {
         Json o = Json::object();
-        for (const FieldDesc& f : RecordDesc<T>().fields) o[f.name] = f.get(&v);
+        for (const FieldDesc& f : RecordDesc<T>().fields)
+            o[f.name] = f.get(&v);
         return o;
     }
     static std::string Read(const Json& j, T& v, const ReadContext& ctx) {

@@ -46,7 +46,8 @@ std::string Segment(const GameObject& o) {
 
 std::string PathOf(const GameObject& object) {
     std::string path = Segment(object);
-    for (GameObject* p = object.parent(); p; p = p->parent()) path = Segment(*p) + "/" + path;
+    for (GameObject* p = object.parent(); p; p = p->parent())
+        path = Segment(*p) + "/" + path;
     return path;
 }
 
@@ -55,8 +56,8 @@ GameObject* FindByPath(const RootList& roots, std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos
-                                                                                   : slash - start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         auto [partName, partIndex] = SplitIndex(part);
         std::string_view name = partName;
         int index = partIndex;
@@ -98,10 +99,12 @@ const ReadContext& WorldReadContext() {
 void ForEachObject(const std::function<void(GameObject&)>& visit) {
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
         visit(o);
-        for (auto& c : o.children()) walk(*c);
+        for (auto& c : o.children())
+            walk(*c);
     };
     for (auto* roots : Engine::Current().scenes.AllRootLists())
-        for (auto& r : *roots) walk(*r);
+        for (auto& r : *roots)
+            walk(*r);
 }
 
 }  // namespace engine

@@ -24,7 +24,9 @@ std::vector<std::string>& Loading() {
 
 }  // namespace
 
-void Prefab::ClearCache() { Cache().clear(); }
+void Prefab::ClearCache() {
+    Cache().clear();
+}
 
 std::shared_ptr<Prefab> Prefab::Load(std::string_view path, std::string& error) {
     if (auto it = Cache().find(path); it != Cache().end()) return it->second;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Prefab {
-public:
+  public:
     /// Loads (once) and checks a prefab by asset path ("prefabs/AdsManager.json").
     /// Returns nullptr and says why in `error` when the file is wrong.
     static std::shared_ptr<Prefab> Load(std::string_view path, std::string& error);
@@ -24,7 +24,7 @@ public:
     Prefab(std::string p, Json doc, std::string rootObjectName)
         : assetPath(std::move(p)), document(std::move(doc)), root(std::move(rootObjectName)) {}
 
-private:
+  private:
     friend GameObject* Instantiate(const Prefab& prefab, Transform* parent);
     std::string assetPath;
     Json document;
@@ -39,7 +39,9 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 /// Prefabs are referenced from scene files by asset path.
 template <>
 struct Codec<std::shared_ptr<Prefab>> {
-    static Json Write(const std::shared_ptr<Prefab>& p) { return p ? Json(p->path()) : Json(nullptr); }
+    static Json Write(const std::shared_ptr<Prefab>& p) {
+        return p ? Json(p->path()) : Json(nullptr);
+    }
     static std::string Read(const Json& j, std::shared_ptr<Prefab>& p, const ReadContext& ctx) {
         if (j.is_null()) {
             p.reset();

@@ -10,8 +10,8 @@
 namespace engine {
 
 struct ProjectSettings {
-    std::vector<std::string> build;       ///< scene names by build index
-    std::array<std::string, 32> layers;   ///< layer names by number ("" = unused)
+    std::vector<std::string> build;      ///< scene names by build index
+    std::array<std::string, 32> layers;  ///< layer names by number ("" = unused)
     std::vector<std::string> tags{"Untagged"};
     bool queriesHitTriggers = true;
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     Scene(std::string sceneName, int index) : name(std::move(sceneName)), buildIndex(index) {}
     ~Scene();
 
@@ -22,7 +22,7 @@ public:
     /// Hands over ownership of a root object (nullptr if it is not one of ours).
     std::unique_ptr<GameObject> TakeRoot(GameObject* object);
 
-private:
+  private:
     std::vector<std::unique_ptr<GameObject>> rootObjects;
 };
 

@@ -34,7 +34,7 @@ struct PendingComponent {
 };
 
 class Builder {
-public:
+  public:
     Builder(const std::string& f, const ProjectSettings& p) : file(f), project(p) {
         context.findObject = [this](std::string_view path) {
             return FindByPath(RootList{&roots}, path);
@@ -63,7 +63,7 @@ public:
 
     std::vector<std::unique_ptr<GameObject>> roots;
 
-private:
+  private:
     std::string Fail(const std::string& object, const std::string& what) const {
         return file + ": object '" + object + "': " + what;
     }
@@ -75,7 +75,8 @@ private:
             entry["name"].get<std::string>().empty())
             return Fail(label, "field 'name': expected a name");
         std::string name = entry["name"].get<std::string>();
-        if (name.find('/') != std::string::npos) return Fail(name, "field 'name': '/' is not allowed");
+        if (name.find('/') != std::string::npos)
+            return Fail(name, "field 'name': '/' is not allowed");
         auto obj = std::make_unique<GameObject>(name);
         GameObject* parent = nullptr;
         for (auto& [key, value] : entry.items()) {
@@ -87,7 +88,8 @@ private:
                     return Fail(name, "field 'parent': no object at '" + value.get<std::string>() +
                                           "' above this one");
             } else if (key == "active") {
-                if (!value.is_boolean()) return Fail(name, "field 'active': expected true or false");
+                if (!value.is_boolean())
+                    return Fail(name, "field 'active': expected true or false");
                 obj->SetActive(value.get<bool>());
             } else if (key == "layer") {
                 int layer = value.is_string() ? project.LayerIndex(value.get<std::string>())
@@ -127,12 +129,14 @@ private:
             return Fail(path, "field 'type': each component needs a type");
         std::string typeName = entry["type"].get<std::string>();
         const TypeDesc* type = TypeRegistry::Find(typeName);
-        if (!type || !type->isComponent) return Fail(path, "field 'type': unknown type '" + typeName + "'");
+        if (!type || !type->isComponent)
+            return Fail(path, "field 'type': unknown type '" + typeName + "'");
         Component* c = nullptr;
         if (typeName == "Transform") {
             c = &obj.transform();
         } else {
-            if (!type->create) return Fail(path, "field 'type': '" + typeName + "' cannot be placed");
+            if (!type->create)
+                return Fail(path, "field 'type': '" + typeName + "' cannot be placed");
             c = obj.AddComponent(type->create());
         }
         components.push_back({&obj, c, type, &entry});
@@ -155,7 +159,8 @@ private:
 
     // Paths inside the document, counted among the document's own objects.
     std::string PathIn(const GameObject& o) const {
-        auto segment = [](const GameObject& g, const std::vector<std::unique_ptr<GameObject>>& sibs) {
+        auto segment = [](const GameObject& g,
+                          const std::vector<std::unique_ptr<GameObject>>& sibs) {
             int index = 0;
             for (auto& s : sibs) {
                 if (s.get() == &g) break;

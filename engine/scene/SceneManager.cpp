@@ -57,7 +57,8 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
 
 void SceneManager::DontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
-    while (root->parent()) root = root->parent();
+    while (root->parent())
+        root = root->parent();
     Scene* from = root->scene();
     if (from == persistent.get()) return;
     std::unique_ptr<GameObject> owned = from ? from->TakeRoot(root) : nullptr;
@@ -65,23 +66,28 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     persistent->AddRoot(std::move(owned));
 }
 
-Scene* SceneManager::activeScene() const { return scenes.empty() ? nullptr : scenes.back().get(); }
+Scene* SceneManager::activeScene() const {
+    return scenes.empty() ? nullptr : scenes.back().get();
+}
 
 std::vector<Scene*> SceneManager::loadedScenes() const {
     std::vector<Scene*> out;
-    for (auto& s : scenes) out.push_back(s.get());
+    for (auto& s : scenes)
+        out.push_back(s.get());
     return out;
 }
 
 RootList SceneManager::AllRootLists() const {
     RootList lists{&persistent->roots()};
-    for (auto& s : scenes) lists.push_back(&s->roots());
+    for (auto& s : scenes)
+        lists.push_back(&s->roots());
     return lists;
 }
 
 void SceneManager::Unload(Scene& scene) {
     // Destroy roots one by one: an OnDestroy may move or destroy others.
-    while (!scene.roots().empty()) Lifecycle::DestroyNow(*scene.roots().front());
+    while (!scene.roots().empty())
+        Lifecycle::DestroyNow(*scene.roots().front());
     std::erase_if(scenes, [&](auto& s) { return s.get() == &scene; });
 }
 
@@ -98,7 +104,8 @@ bool SceneManager::SwitchTo(int buildIndex) {
         Debug::Log(error);
         return false;
     }
-    while (!scenes.empty()) Unload(*scenes.front());
+    while (!scenes.empty())
+        Unload(*scenes.front());
     scenes.push_back(std::make_unique<Scene>(name, buildIndex));
     Scene& scene = *scenes.back();
     std::vector<GameObject*> order;
@@ -107,7 +114,8 @@ bool SceneManager::SwitchTo(int buildIndex) {
         scene.AddRoot(std::move(r));
     }
     Debug::Logf("SceneManager: loaded scene '{}'", name);
-    for (GameObject* r : order) Lifecycle::MakeLive(*r);
+    for (GameObject* r : order)
+        Lifecycle::MakeLive(*r);
     return true;
 }
 
@@ -138,8 +146,10 @@ void SceneManager::EndOfFrame() {
 
 void SceneManager::DestroyAll() {
     pending.clear();
-    while (!scenes.empty()) Unload(*scenes.back());
-    while (!persistent->roots().empty()) Lifecycle::DestroyNow(*persistent->roots().front());
+    while (!scenes.empty())
+        Unload(*scenes.back());
+    while (!persistent->roots().empty())
+        Lifecycle::DestroyNow(*persistent->roots().front());
 }
 
 }  // namespace engine

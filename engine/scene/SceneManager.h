@@ -30,7 +30,7 @@ struct AsyncOperation {
 };
 
 class SceneManager {
-public:
+  public:
     SceneManager();
     ~SceneManager();
 
@@ -65,7 +65,7 @@ public:
     /// Destroys every scene with its objects' destruction hooks (shut-down).
     void DestroyAll();
 
-private:
+  private:
     bool SwitchTo(int buildIndex);
     void Unload(Scene& scene);
 

@@ -8,13 +8,13 @@
 namespace encore {
 
 class BootLoader : public engine::Component {
-public:
+  public:
     static void Reflect(engine::TypeInfo<BootLoader>& t);
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     engine::Routine LoadFirstScene();
 };
 

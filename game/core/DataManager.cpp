@@ -18,7 +18,9 @@ using engine::Debug;
 
 namespace {
 
-std::string Errno() { return std::strerror(errno); }
+std::string Errno() {
+    return std::strerror(errno);
+}
 
 // Writes `text` to `path` through a temporary file in the same folder, so a
 // crash or power loss leaves either the old file or the new one, never half.
@@ -114,11 +116,12 @@ void DataManager::MoveAside(const std::string& reason) {
     const std::string path = SavePath();
     std::string aside = path + ".bad";
     std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = path + ".bad" + std::to_string(n);
+    for (int n = 1; fs::exists(aside, ec); ++n)
+        aside = path + ".bad" + std::to_string(n);
     fs::rename(path, aside, ec);
     gameDataSave = GameData();
-    Debug::Logf("DataManager: {} is unusable ({}); {} and using the default settings", path,
-                reason, ec ? "could not move it aside" : "moved it to " + aside);
+    Debug::Logf("DataManager: {} is unusable ({}); {} and using the default settings", path, reason,
+                ec ? "could not move it aside" : "moved it to " + aside);
 }
 
 void DataManager::DeleteSaveFile() {

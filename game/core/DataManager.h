@@ -10,7 +10,7 @@
 namespace encore {
 
 class DataManager : public Singleton<DataManager> {
-public:
+  public:
     /// Joined to the data directory as it stands, so it carries its separator.
     static constexpr const char* kSaveFileName = "/GameData.xml";
 
@@ -29,10 +29,10 @@ public:
 
     static void Reflect(engine::TypeInfo<DataManager>& t);
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     void MoveAside(const std::string& reason);
     std::string saveDirectory;
 };

@@ -52,7 +52,8 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
     Singleton::OnDestroy();
-    for (auto& object : spawnedSystemObjects) engine::Destroy(object.Get());
+    for (auto& object : spawnedSystemObjects)
+        engine::Destroy(object.Get());
     spawnedSystemObjects.clear();
 }
 
@@ -89,7 +90,9 @@ void GameManager::OnUnloadOperationComplete(engine::AsyncOperation&) {
     Debug::Log(kLoadCompleteLine);
 }
 
-void GameManager::SetCurrentLevelIndex(int index) { currenteLevelIndex = index; }
+void GameManager::SetCurrentLevelIndex(int index) {
+    currenteLevelIndex = index;
+}
 
 bool GameManager::CheckConnection() {
     StartCoroutine(ConnectionProbe([this](bool connected) { isConnected = connected; }));
@@ -97,7 +100,8 @@ bool GameManager::CheckConnection() {
 }
 
 engine::Routine GameManager::ConnectionProbe(std::function<void(bool)> callback) {
-    std::shared_ptr<engine::WebRequest> request = engine::Engine::Current().web.Get(connectionCheckUrl);
+    std::shared_ptr<engine::WebRequest> request =
+        engine::Engine::Current().web.Get(connectionCheckUrl);
     co_await engine::Until{request};
     bool connected = request->error.empty();
     callback(connected);

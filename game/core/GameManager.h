@@ -17,7 +17,7 @@
 namespace encore {
 
 class GameManager : public Singleton<GameManager> {
-public:
+  public:
     int currenteLevelIndex = 0;
     std::string _currentScene;
     std::vector<std::shared_ptr<engine::Prefab>> SystemObjectTemplates;
@@ -37,11 +37,11 @@ public:
 
     static void Reflect(engine::TypeInfo<GameManager>& t);
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     engine::Routine ConnectionProbe(std::function<void(bool)> callback);
 
     engine::Ref<engine::GameObject> loadingScreen;

@@ -8,7 +8,7 @@
 namespace encore {
 
 class SlowMotionManager : public Singleton<SlowMotionManager> {
-public:
+  public:
     static constexpr float kDelayBeforeDrop = 0.15f;
     static constexpr float kSlowTimeScale = 0.05f;
     static constexpr float kHoldAfterDrop = 0.001f;
@@ -19,7 +19,7 @@ public:
 
     static void Reflect(engine::TypeInfo<SlowMotionManager>& t);
 
-private:
+  private:
     engine::Routine SlowMotionRoutine(float duration);
 };
 

@@ -1,7 +1,7 @@
 #include "tests/support/TestEngine.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 #include "game/GameTypes.h"
 
@@ -47,13 +47,18 @@ std::string TestEngine::Fixture(const std::string& name) {
     return std::string(ENCORE_TEST_FIXTURES) + "/" + name;
 }
 
-std::string TestEngine::GameAssets() { return ENCORE_ASSETS; }
-
-void TestEngine::Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Frame();
+std::string TestEngine::GameAssets() {
+    return ENCORE_ASSETS;
 }
 
-std::vector<std::string> TestEngine::Log() { return engine::Debug::TakeLines(); }
+void TestEngine::Frames(int n) {
+    for (int i = 0; i < n; ++i)
+        engine->Frame();
+}
+
+std::vector<std::string> TestEngine::Log() {
+    return engine::Debug::TakeLines();
+}
 
 bool Contains(const std::vector<std::string>& lines, const std::string& text) {
     for (auto& l : lines)

@@ -14,17 +14,17 @@ namespace testing_support {
 
 /// A fresh, empty folder under the system's temporary directory, removed on destruction.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::string& path() const { return dir; }
 
-private:
+  private:
     std::string dir;
 };
 
 class TestEngine {
-public:
+  public:
     /// `assets`: a folder holding project.json, scenes/ and prefabs/.
     explicit TestEngine(const std::string& assets = Fixture("basic"),
                         const std::string& dataDir = "");
@@ -41,7 +41,7 @@ public:
     std::vector<std::string> Log();
     const std::string& dataPath() const { return data; }
 
-private:
+  private:
     std::unique_ptr<TempDir> temp;
     std::string data;
     std::unique_ptr<engine::Engine> engine;
