@@ -73,7 +73,10 @@ AdsSettings AdsSettings::Load(const std::string& file, std::string& error) {
         Json j = Json::parse(buffer.str());
         if (!j.is_object()) throw std::runtime_error("is not a JSON object");
         AdsSettings read;
-        for (auto& [key, value] : j.items()) {
+        for (auto& item : j.items()) {
+            // Named copies: lambdas cannot capture structured bindings on clang 14.
+            const std::string key = item.key();
+            const Json& value = item.value();
             auto text = [&](std::string& out) {
                 if (!value.is_string()) throw std::runtime_error("'" + key + "' must be a string");
                 out = value.get<std::string>();
