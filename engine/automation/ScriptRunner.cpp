@@ -104,18 +104,18 @@ struct FieldPath {
     std::vector<std::string> subs;
 };
 
-FieldPath SplitField(const std::string& spec) {
+FieldPath SplitField(const std::string& what) {
     FieldPath fp;
     std::vector<std::string> parts;
     size_t start = 0;
     while (true) {
-        size_t dot = spec.find('.', start);
-        parts.push_back(spec.substr(start, dot == std::string::npos ? dot : dot - start));
+        size_t dot = what.find('.', start);
+        parts.push_back(what.substr(start, dot == std::string::npos ? dot : dot - start));
         if (dot == std::string::npos) break;
         start = dot + 1;
     }
     if (parts.size() < 2 || parts[0].empty() || parts[1].empty())
-        throw ScriptError("expected TYPE.FIELD, not '" + spec + "'");
+        throw ScriptError("expected TYPE.FIELD, not '" + what + "'");
     fp.type = parts[0];
     fp.field = parts[1];
     fp.subs.assign(parts.begin() + 2, parts.end());
@@ -257,15 +257,15 @@ void ScriptRunner::Find(std::string_view args) {
 void ScriptRunner::Get(std::string_view args) {
     std::string path = Required(args, "object path");
     GameObject& o = ObjectAt(path);
-    std::string spec = NextWord(args);
+    std::string what = NextWord(args);
     NoMore(args);
-    if (spec.empty()) {
+    if (what.empty()) {
         Print(DescribeObject(o).dump());
         return;
     }
-    if (spec.find('.') == std::string::npos) {
+    if (what.find('.') == std::string::npos) {
         // One component: all its fields.
-        const TypeDesc& type = ComponentType(spec);
+        const TypeDesc& type = ComponentType(what);
         Component& c = ComponentOn(o, type, path);
         Json fields = Json::object();
         for (const FieldDesc& f : type.fields)
@@ -273,7 +273,7 @@ void ScriptRunner::Get(std::string_view args) {
         Print(fields.dump());
         return;
     }
-    FieldPath fp = SplitField(spec);
+    FieldPath fp = SplitField(what);
     const TypeDesc& type = ComponentType(fp.type);
     Component& c = ComponentOn(o, type, path);
     const FieldDesc* f = type.FindField(fp.field);
@@ -281,7 +281,7 @@ void ScriptRunner::Get(std::string_view args) {
     Json value = f->get(Self(c));
     for (const std::string& sub : fp.subs) {
         if (!value.is_object() || !value.contains(sub))
-            throw ScriptError("no field '" + sub + "' in " + spec);
+            throw ScriptError("no field '" + sub + "' in " + what);
         value = value[sub];
     }
     Print(value.dump());
@@ -316,19 +316,19 @@ void ScriptRunner::Set(std::string_view args) {
 void ScriptRunner::Call(std::string_view args) {
     std::string path = Required(args, "object path");
     GameObject& o = ObjectAt(path);
-    std::string spec = Required(args, "TYPE.OPERATION");
-    auto dot = spec.find('.');
-    if (dot == std::string::npos) throw ScriptError("expected TYPE.OPERATION, not '" + spec + "'");
-    const TypeDesc& type = ComponentType(spec.substr(0, dot));
+    std::string what = Required(args, "TYPE.OPERATION");
+    auto dot = what.find('.');
+    if (dot == std::string::npos) throw ScriptError("expected TYPE.OPERATION, not '" + what + "'");
+    const TypeDesc& type = ComponentType(what.substr(0, dot));
     Component& c = ComponentOn(o, type, path);
     std::string_view text = Trim(args);
     Json argument;
     if (!text.empty()) argument = ParseJson(text);
     Json result;
     std::string error;
-    if (!TypeRegistry::CallOperation(c, spec.substr(dot + 1), text.empty() ? nullptr : &argument,
+    if (!TypeRegistry::CallOperation(c, what.substr(dot + 1), text.empty() ? nullptr : &argument,
                                      error, &result))
-        throw ScriptError(spec + ": " + error);
+        throw ScriptError(what + ": " + error);
     Print(result.is_null() ? R"({"ok":true})" : Json{{"result", result}}.dump());
 }
 

@@ -55,22 +55,22 @@ std::string Codec<EventList>::Read(const Json& j, EventList& list, const ReadCon
                 return where + "unknown key '" + key + "'";
         EventCall call;
         std::string path = e["target"].get<std::string>();
-        std::string spec = e["call"].get<std::string>();
-        auto dot = spec.find('.');
-        if (dot == std::string::npos) return where + "call '" + spec + "' is not Type.Operation";
-        call.type = spec.substr(0, dot);
-        call.operation = spec.substr(dot + 1);
+        std::string what = e["call"].get<std::string>();
+        auto dot = what.find('.');
+        if (dot == std::string::npos) return where + "call '" + what + "' is not Type.Operation";
+        call.type = what.substr(0, dot);
+        call.operation = what.substr(dot + 1);
         const TypeDesc* type = TypeRegistry::Find(call.type);
         if (!type || !type->isComponent) return where + "unknown type '" + call.type + "'";
         const OperationDesc* op = type->FindOperation(call.operation);
-        if (!op) return where + "unknown operation '" + spec + "'";
+        if (!op) return where + "unknown operation '" + what + "'";
         GameObject* target = ctx.findObject ? ctx.findObject(path) : nullptr;
         if (!target) return where + "no object at '" + path + "'";
         if (!TypeRegistry::FindComponent(*target, *type))
             return where + "'" + path + "' has no " + call.type;
         call.target = Ref<GameObject>(target);
         if (e.contains("argument")) {
-            if (!op->takesArgument) return where + spec + " takes no argument";
+            if (!op->takesArgument) return where + what + " takes no argument";
             call.hasArgument = true;
             call.argument = e["argument"];
         }
