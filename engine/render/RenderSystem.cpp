@@ -146,6 +146,8 @@ struct RenderSystem::Impl {
                       const glm::mat4& viewProjection, const Light* light);
     void DrawUi();
     void DrawGui();
+    /// Blended drawing in screen pixels over the finished 3D frame.
+    const ShaderProgram& BeginScreenPass(ShaderKind kind);
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 };
 
@@ -601,20 +603,25 @@ void RenderSystem::Impl::DrawRenderer(Renderer& renderer, const std::shared_ptr<
     }
 }
 
-void RenderSystem::Impl::DrawUi() {
-    CollectUiQuads(uiQuads);
-    if (uiQuads.empty()) return;
+const ShaderProgram& RenderSystem::Impl::BeginScreenPass(ShaderKind kind) {
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     glViewport(0, 0, frameWidth, frameHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const ShaderProgram& p = programs[{ShaderKind::Image, false}];
+    const ShaderProgram& p = programs[{kind, false}];
     glUseProgram(p.id);
     glUniform2f(p.screenSize, static_cast<float>(frameWidth), static_cast<float>(frameHeight));
     glUniform1i(p.mainTexture, 0);
     glActiveTexture(GL_TEXTURE0);
+    return p;
+}
+
+void RenderSystem::Impl::DrawUi() {
+    CollectUiQuads(uiQuads);
+    if (uiQuads.empty()) return;
+    const ShaderProgram& p = BeginScreenPass(ShaderKind::Image);
     if (!uiSampler) {
         glGenSamplers(1, &uiSampler);
         glSamplerParameteri(uiSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -660,17 +667,7 @@ void RenderSystem::Impl::DrawGui() {
             fontWarned = true;
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-    glViewport(0, 0, frameWidth, frameHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const ShaderProgram& p = programs[{ShaderKind::Text, false}];
-    glUseProgram(p.id);
-    glUniform2f(p.screenSize, static_cast<float>(frameWidth), static_cast<float>(frameHeight));
-    glUniform1i(p.mainTexture, 0);
-    glActiveTexture(GL_TEXTURE0);
+    const ShaderProgram& p = BeginScreenPass(ShaderKind::Text);
     glBindVertexArray(textVao);
     glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
     glEnableVertexAttribArray(0);
