@@ -12,6 +12,7 @@
 #include "game/interaction/PlayerManager.h"
 #include "game/ui/AdsManager.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/MainMenu.h"
 #include "game/util/FrameTimeOverlay.h"
 #include "game/util/OnCollisionEvent.h"
 #include "game/util/SlowMotionManager.h"
@@ -34,6 +35,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<InteractButton>("InteractButton");
     TypeRegistry::Register<AdsManager>("AdsManager");
     TypeRegistry::Register<OnCollisionEvent>("OnCollisionEvent");
+    TypeRegistry::Register<MainMenu>("MainMenu");
 }
 
 }  // namespace encore

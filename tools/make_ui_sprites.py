@@ -1,5 +1,6 @@
-"""Draws the UI sprites: assets/textures/ui/interact.png, the interact button's
-round music-note icon (256x256 RGBA, transparent outside the disc).
+"""Draws the UI sprites (256x256 RGBA, transparent outside the disc):
+assets/textures/ui/interact.png, the interact button's music-note icon, and
+play.png and exit.png, the main menu's play triangle and exit cross.
 
 Shapes are signed distances in pixels, so edges are smooth without
 supersampling. Standard library only; the same bytes every run."""
@@ -84,14 +85,54 @@ def pixel(px, py):
     return tuple(int(round(c)) for c in colour) + (int(round(alpha * 255)),)
 
 
+def triangle(x, y):
+    """The play sign: a triangle pointing right, a little right of centre."""
+    pts = [(100, 70), (100, 186), (196, 128)]
+    d = -1e9
+    for (ax, ay), (bx, by) in zip(pts, pts[1:] + pts[:1]):
+        nx, ny = ay - by, bx - ax
+        n = math.hypot(nx, ny)
+        d = max(d, ((x - ax) * nx + (y - ay) * ny) / n)
+    return d
+
+
+def cross(x, y):
+    return min(segment(x, y, 84, 84, 172, 172, 14), segment(x, y, 172, 84, 84, 172, 14))
+
+
+def badge(shape, top, bottom, rim_colour, shadow):
+    """A lit disc with a darker rim and a white sign with a soft shadow."""
+    def draw(px, py):
+        x, y = px + 0.5, py + 0.5
+        disc = circle(x, y, 128, 128, 122)
+        alpha = coverage(disc)
+        if alpha <= 0.0:
+            return (0, 0, 0, 0)
+        rim = 1.0 - coverage(disc + 8)
+        colour = mix(mix(top, bottom, y / SIZE), rim_colour, rim)
+        colour = mix(colour, shadow, 0.45 * coverage(shape(x - 4, y - 5)))
+        colour = mix(colour, NOTE, coverage(shape(x, y)))
+        return tuple(int(round(c)) for c in colour) + (int(round(alpha * 255)),)
+    return draw
+
+
+SPRITES = {
+    "interact.png": pixel,
+    "play.png": badge(triangle, (120, 220, 120), (40, 160, 70), (25, 110, 50), (20, 100, 40)),
+    "exit.png": badge(cross, (240, 110, 110), (200, 50, 60), (140, 30, 40), (130, 30, 40)),
+}
+
+
 def main():
-    rgba = bytearray()
-    for py in range(SIZE):
-        for px in range(SIZE):
-            rgba += bytes(pixel(px, py))
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    write_png(OUT, SIZE, SIZE, rgba)
-    print("wrote", os.path.relpath(OUT, ROOT))
+    for name, draw in SPRITES.items():
+        rgba = bytearray()
+        for py in range(SIZE):
+            for px in range(SIZE):
+                rgba += bytes(draw(px, py))
+        path = os.path.join(os.path.dirname(OUT), name)
+        write_png(path, SIZE, SIZE, rgba)
+        print("wrote", os.path.relpath(path, ROOT))
 
 
 if __name__ == "__main__":

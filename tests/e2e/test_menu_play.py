@@ -1,0 +1,28 @@
+"""The main menu's two buttons through the real touch routing: play loads the
+level behind the loading screen, exit quits the game (and ends the script)."""
+from encore_script import check, main, run
+
+
+def test(binary, data_dir):
+    out, _ = run(binary, [
+        "frames 2",
+        "scenes",
+        "tap Canvas/PlayButton",
+        "frames 2",
+        "get Systems/LoadingScreen",
+        "frames 3",
+        "scenes",
+        "get Systems/LoadingScreen",
+    ], data_dir)
+    menu, tap, loading, level, loaded = out
+    check(menu["loaded"] == ["MainMenu"], f"the menu: {menu}")
+    check(tap["top"] == "Canvas/PlayButton", f"the tap lands on play: {tap}")
+    check(loading["active"], "the loading screen shows while the level loads")
+    check(level["loaded"] == ["Level"], f"play leads to the level: {level}")
+    check(not loaded["active"], "the loading screen hides again")
+    out, _ = run(binary, ["frames 2", "tap Canvas/ExitButton", "frames 5", "scenes"], data_dir)
+    check(len(out) == 1, f"exit quits before the script's end: {out}")
+
+
+if __name__ == "__main__":
+    main(test)
