@@ -10,6 +10,7 @@
 #include "game/interaction/InteractionManager.h"
 #include "game/interaction/LevelManager.h"
 #include "game/interaction/PlayerManager.h"
+#include "game/player/CameraTouchRotator.h"
 #include "game/ui/AdsManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/MainMenu.h"
@@ -36,6 +37,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<AdsManager>("AdsManager");
     TypeRegistry::Register<OnCollisionEvent>("OnCollisionEvent");
     TypeRegistry::Register<MainMenu>("MainMenu");
+    TypeRegistry::Register<CameraTouchRotator>("CameraTouchRotator");
 }
 
 }  // namespace encore

@@ -1,0 +1,58 @@
+#include "game/player/CameraTouchRotator.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace encore {
+
+void CameraTouchRotator::Reflect(engine::TypeInfo<CameraTouchRotator>& t) {
+    t.State("touchArea", &CameraTouchRotator::touchArea)
+        .Field("sensitivity", &CameraTouchRotator::sensitivity)
+        .State("horizontalDelta", &CameraTouchRotator::horizontalDeltaValue)
+        .State("verticalDelta", &CameraTouchRotator::verticalDeltaValue)
+        .Operation("SampleTouches", &CameraTouchRotator::SampleTouches)
+        .Operation("Reset", &CameraTouchRotator::Reset);
+}
+
+void CameraTouchRotator::Awake() {
+    touchArea = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>());
+    if (!touchArea)
+        engine::Debug::Logf("CameraTouchRotator on '{}': no RectTransform here, so no look area",
+                            gameObject().name);
+}
+
+void CameraTouchRotator::Update() {
+    SampleTouches();
+}
+
+void CameraTouchRotator::SampleTouches() {
+    engine::RectTransform* area = touchArea.Get();
+    const std::vector<engine::Touch>& touches = engine::Input::touches();
+    for (size_t i = 0; area && i < touches.size(); ++i) {
+        const engine::Touch& touch = touches[i];
+        if (!area->RectangleContainsScreenPoint(touch.position)) continue;
+        // The first touch inside decides; only a moving one turns the view.
+        bool moved = touch.phase == engine::TouchPhase::Moved;
+        float rawHorizontal = moved ? touch.deltaPosition.x * sensitivity : 0.0f;
+        float rawVertical = moved ? touch.deltaPosition.y * sensitivity : 0.0f;
+        float frameTime = engine::Time().deltaTime;
+        float t = std::clamp(frameTime * kSmoothingRate, 0.0f, 1.0f);
+        horizontalDeltaValue += (rawHorizontal - horizontalDeltaValue) * t;
+        t = std::clamp(frameTime * kSmoothingRate, 0.0f, 1.0f);
+        verticalDeltaValue += (rawVertical - verticalDeltaValue) * t;
+        return;
+    }
+    Reset();
+}
+
+void CameraTouchRotator::Reset() {
+    horizontalDeltaValue = 0.0f;
+    verticalDeltaValue = 0.0f;
+}
+
+}  // namespace encore
