@@ -19,6 +19,45 @@ int64_t FingerKey(const SDL_TouchFingerEvent& f) {
     return static_cast<int64_t>(f.touchId) * 1000003 + static_cast<int64_t>(f.fingerId);
 }
 
+/// The key an SDL key code stands for, or None.
+KeyCode KeyFor(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        default:
+            break;
+    }
+    // Below 128 SDL's codes are the characters, as ours are.
+    if (k > 0 && k < 128)
+        for (const auto& entry : EnumNames<KeyCode>::values)
+            if (static_cast<int>(entry.first) == k) return entry.first;
+    return KeyCode::None;
+}
+
+KeyCode KeyNamed(const std::string& name) {
+    for (const auto& entry : EnumNames<KeyCode>::values)
+        if (name == entry.second && entry.first != KeyCode::None) return entry.first;
+    throw std::runtime_error("key: no key named '" + name + "'");
+}
+
 bool Over(TouchPhase p) {
     return p == TouchPhase::Ended || p == TouchPhase::Canceled;
 }
@@ -29,6 +68,26 @@ const std::vector<Touch>& Input::touches() {
     static const std::vector<Touch> none;
     InputSystem* input = InputSystem::Current();
     return input ? input->touches() : none;
+}
+
+bool Input::GetKeyDown(KeyCode key) {
+    InputSystem* input = InputSystem::Current();
+    return input && input->KeyWentDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    InputSystem* input = InputSystem::Current();
+    return input && input->KeyWentUp(key);
+}
+bool Input::GetKey(KeyCode key) {
+    InputSystem* input = InputSystem::Current();
+    return input && input->KeyHeld(key);
+}
+void Input::SetCursorLocked(bool locked) {
+    if (InputSystem* input = InputSystem::Current()) input->SetCursorLocked(locked);
+}
+bool Input::cursorLocked() {
+    InputSystem* input = InputSystem::Current();
+    return input && input->cursorLocked();
 }
 
 InputSystem::InputSystem(Engine& e) : engine(e) {
@@ -57,10 +116,36 @@ InputSystem::InputSystem(Engine& e) : engine(e) {
         }
         return std::nullopt;
     };
+    engine.automationCommands["key"] = [this](std::string_view args) -> std::optional<std::string> {
+        std::string action = w::Required(args, "key action (down, up)");
+        KeyCode key = KeyNamed(w::Required(args, "key name"));
+        w::NoMore(args);
+        if (action == "down")
+            InjectKeyDown(key);
+        else if (action == "up")
+            InjectKeyUp(key);
+        else
+            throw std::runtime_error("key: unknown action '" + action + "'");
+        return std::nullopt;
+    };
 }
 
 InputSystem::~InputSystem() {
     engine.automationCommands.erase("touch");
+    engine.automationCommands.erase("key");
+}
+
+void InputSystem::InjectKeyDown(KeyCode key) {
+    if (key != KeyCode::None) pendingKeys.push_back({key, true});
+}
+void InputSystem::InjectKeyUp(KeyCode key) {
+    if (key != KeyCode::None) pendingKeys.push_back({key, false});
+}
+
+void InputSystem::SetCursorLocked(bool locked) {
+    cursorLock = locked;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentWindow())
+        SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
 }
 
 InputSystem* InputSystem::Current() {
@@ -109,6 +194,8 @@ void InputSystem::CancelAll() {
         if (!Over(t.phase)) Queue(Kind::Cancel, t.fingerId, {});
     platformFingers.clear();
     mouseDown = false;
+    for (KeyCode key : keysHeld)
+        InjectKeyUp(key);
 }
 
 void InputSystem::HandleEvent(const SDL_Event& event) {
@@ -150,7 +237,15 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const SDL_MouseButtonEvent& b = event.button;
-            if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) break;
+            if (b.which == SDL_TOUCH_MOUSEID) break;
+            if (b.button == SDL_BUTTON_RIGHT) {
+                if (event.type == SDL_MOUSEBUTTONDOWN)
+                    InjectKeyDown(KeyCode::Mouse1);
+                else
+                    InjectKeyUp(KeyCode::Mouse1);
+                break;
+            }
+            if (b.button != SDL_BUTTON_LEFT) break;
             glm::vec2 at = mousePixels(b.windowID, b.x, b.y);
             if (event.type == SDL_MOUSEBUTTONDOWN && !mouseDown) {
                 mouseDown = true;
@@ -177,13 +272,35 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
             break;
-        // Keys (SDL_KEYDOWN, SDL_KEYUP) are read here when the game needs them.
+        case SDL_KEYDOWN:
+            if (!event.key.repeat) InjectKeyDown(KeyFor(event.key.keysym.sym));
+            break;
+        case SDL_KEYUP:
+            InjectKeyUp(KeyFor(event.key.keysym.sym));
+            break;
         default:
             break;
     }
 }
 
 void InputSystem::BeginFrame() {
+    keysDown.clear();
+    keysUp.clear();
+    // A key that goes down and up before a frame is seen held for one frame first.
+    std::vector<std::pair<KeyCode, bool>> laterKeys;
+    for (const auto& change : pendingKeys) {
+        KeyCode key = change.first;
+        bool deferred = std::any_of(laterKeys.begin(), laterKeys.end(),
+                                    [key](const auto& l) { return l.first == key; });
+        if (deferred || (!change.second && keysDown.count(key))) {
+            laterKeys.push_back(change);
+        } else if (change.second && keysHeld.insert(key).second) {
+            keysDown.insert(key);
+        } else if (!change.second && keysHeld.erase(key)) {
+            keysUp.insert(key);
+        }
+    }
+    pendingKeys = std::move(laterKeys);
     // Touches that ended or were cancelled last frame are gone now.
     std::erase_if(current, [this](const Touch& t) {
         if (!Over(t.phase)) return false;

@@ -7,6 +7,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/input/KeyCode.h"
+
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -24,7 +26,16 @@ class Input {
     static const std::vector<Touch>& touches();
     static int touchCount() { return static_cast<int>(touches().size()); }
     static Touch GetTouch(int index) { return touches().at(index); }
-    // Keys (went down, went up, held) join here.
+    /// The key went down this frame.
+    static bool GetKeyDown(KeyCode key);
+    /// The key went up this frame.
+    static bool GetKeyUp(KeyCode key);
+    /// The key is held (it went down this frame or earlier and has not gone up).
+    static bool GetKey(KeyCode key);
+    /// A locked cursor is hidden and held in the window (relative mouse
+    /// mode); without a window it is only remembered.
+    static void SetCursorLocked(bool locked);
+    static bool cursorLocked();
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,15 @@ class InputSystem : public Subsystem {
 
     const std::vector<Touch>& touches() const { return current; }
 
+    /// Injected keys (automation, tests); they apply from the next frame.
+    void InjectKeyDown(KeyCode key);
+    void InjectKeyUp(KeyCode key);
+    bool KeyHeld(KeyCode key) const { return keysHeld.count(key) != 0; }
+    bool KeyWentDown(KeyCode key) const { return keysDown.count(key) != 0; }
+    bool KeyWentUp(KeyCode key) const { return keysUp.count(key) != 0; }
+    void SetCursorLocked(bool locked);
+    bool cursorLocked() const { return cursorLock; }
+
     void BeginFrame() override;
 
   private:
@@ -63,6 +73,9 @@ class InputSystem : public Subsystem {
     std::vector<Change> pending;
     std::map<int64_t, int> platformFingers;  ///< SDL finger (or the mouse) -> our finger id
     bool mouseDown = false;
+    std::vector<std::pair<KeyCode, bool>> pendingKeys;  ///< key, down
+    std::set<KeyCode> keysHeld, keysDown, keysUp;
+    bool cursorLock = false;
 };
 
 }  // namespace engine

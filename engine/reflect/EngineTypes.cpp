@@ -20,7 +20,9 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -125,6 +127,20 @@ void Button::Reflect(TypeInfo<Button>& t) {
         .Operation("Press", &Button::Press);
 }
 
+void Joystick::Reflect(TypeInfo<Joystick>& t) {
+    t.Field("knob", &Joystick::knob)
+        .Field("deadZone", &Joystick::deadZone)
+        .ReadOnly("horizontal", [](const Joystick& j) { return j.Horizontal(); })
+        .ReadOnly("vertical", [](const Joystick& j) { return j.Vertical(); })
+        .ReadOnly("held", [](const Joystick& j) { return j.held(); });
+}
+
+void CanvasGroup::Reflect(TypeInfo<CanvasGroup>& t) {
+    t.Property(
+        "alpha", [](const CanvasGroup& g) { return g.alpha(); },
+        [](CanvasGroup& g, float v) { g.SetAlpha(v); });
+}
+
 void Collider::Reflect(TypeInfo<Collider>& t) {
     t.Field("isTrigger", &Collider::isTrigger)
         .Property(
@@ -221,6 +237,8 @@ void RegisterEngineTypes() {
     TypeRegistry::Register<RectTransform>("RectTransform");
     TypeRegistry::Register<Image>("Image");
     TypeRegistry::Register<Button>("Button");
+    TypeRegistry::Register<Joystick>("Joystick");
+    TypeRegistry::Register<CanvasGroup>("CanvasGroup");
 }
 
 }  // namespace engine

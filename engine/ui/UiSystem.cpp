@@ -11,20 +11,28 @@
 #include "engine/reflect/Codec.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace engine {
 namespace {
 
-void CollectUnder(const GameObject& o, const UiFrame& parent, std::vector<UiQuad>& out) {
+void CollectUnder(const GameObject& o, const UiFrame& parent, float alpha,
+                  std::vector<UiQuad>& out) {
     if (!o.activeSelf()) return;
     UiFrame frame = UiFrameIn(parent, o);
+    if (const CanvasGroup* group = o.GetComponent<CanvasGroup>(); group && group->enabled())
+        alpha *= group->alpha();
     for (auto& c : o.components())
-        if (auto* image = dynamic_cast<Image*>(c.get()); image && image->enabled())
-            out.push_back({frame.rect, image->color, image->sprite, image});
+        if (auto* image = dynamic_cast<Image*>(c.get()); image && image->enabled()) {
+            glm::vec4 color = image->color;
+            color.a *= alpha;
+            out.push_back({frame.rect, color, image->sprite, image});
+        }
     for (auto& child : o.children())
-        CollectUnder(*child, frame, out);
+        CollectUnder(*child, frame, alpha, out);
 }
 
 /// Root canvases (no canvas above them) of the active objects, in scene order.
@@ -61,7 +69,7 @@ void CollectUiQuads(std::vector<UiQuad>& out) {
         return a->sortingOrder < b->sortingOrder;
     });
     for (const Canvas* c : canvases)
-        CollectUnder(c->gameObject(), {}, out);
+        CollectUnder(c->gameObject(), {}, 1.0f, out);
 }
 
 UiSystem::UiSystem(Engine& e) : engine(e) {
@@ -85,10 +93,12 @@ UiSystem::UiSystem(Engine& e) : engine(e) {
                     {"top", top ? Json(PathOf(*top)) : Json(nullptr)}};
         return out.dump();
     };
+    AddJoystickCommand(engine);
 }
 
 UiSystem::~UiSystem() {
     engine.automationCommands.erase("tap");
+    RemoveJoystickCommand(engine);
 }
 
 UiSystem* UiSystem::Current() {

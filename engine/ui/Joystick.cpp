@@ -1,0 +1,147 @@
+#include "engine/ui/Joystick.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <glm/geometric.hpp>
+
+#include "engine/Engine.h"
+#include "engine/automation/ScriptWords.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+float KeyAxis(KeyCode minus, KeyCode minusArrow, KeyCode plus, KeyCode plusArrow) {
+    float v = 0.0f;
+    if (Input::GetKey(minus) || Input::GetKey(minusArrow)) v -= 1.0f;
+    if (Input::GetKey(plus) || Input::GetKey(plusArrow)) v += 1.0f;
+    return v;
+}
+
+Joystick* FirstJoystick(const GameObject& o) {
+    if (!o.activeSelf()) return nullptr;
+    if (auto* j = o.GetComponent<Joystick>(); j && j->enabled()) return j;
+    for (auto& child : o.children())
+        if (Joystick* j = FirstJoystick(*child)) return j;
+    return nullptr;
+}
+
+}  // namespace
+
+float Joystick::radius() const {
+    const RectTransform* rt = GetComponent<RectTransform>();
+    if (!rt) return 0.0f;
+    glm::vec2 size = rt->GetScreenRect().size;
+    return 0.5f * std::min(size.x, size.y);
+}
+
+glm::vec2 Joystick::PointFor(glm::vec2 axes) const {
+    const RectTransform* rt = GetComponent<RectTransform>();
+    if (!rt) return glm::vec2(0.0f);
+    ScreenRect rect = rt->GetScreenRect();
+    glm::vec2 at = rect.center() + axes * radius();
+    // The right and top edges are outside the rectangle: stay just within.
+    if (!rect.Contains(at)) at = rect.center() + axes * radius() * 0.999f;
+    return at;
+}
+
+glm::vec2 Joystick::fingerAxes() const {
+    glm::vec2 a = raw;
+    if (std::abs(a.x) < deadZone) a.x = 0.0f;
+    if (std::abs(a.y) < deadZone) a.y = 0.0f;
+    return a;
+}
+
+float Joystick::WithKeys(float finger, float keys) const {
+    return std::clamp(finger + keys, -1.0f, 1.0f);
+}
+
+float Joystick::Horizontal() const {
+    return WithKeys(fingerAxes().x,
+                    KeyAxis(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow));
+}
+
+float Joystick::Vertical() const {
+    return WithKeys(fingerAxes().y,
+                    KeyAxis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow));
+}
+
+void Joystick::Follow(glm::vec2 screenPoint) {
+    const RectTransform* rt = GetComponent<RectTransform>();
+    float r = radius();
+    if (!rt || r <= 0.0f) return;
+    glm::vec2 offset = screenPoint - rt->GetScreenRect().center();
+    if (glm::length(offset) > r) offset *= r / glm::length(offset);
+    raw = offset / r;
+    if (RectTransform* k = knob.Get()) {
+        // The knob lays out in the base's frame: back to reference pixels.
+        UiFrame frame = UiFrameOf(gameObject());
+        glm::vec2 scale = frame.scale * frame.localScale;
+        if (scale.x != 0.0f && scale.y != 0.0f) k->anchoredPosition = offset / scale;
+    }
+}
+
+void Joystick::Release() {
+    fingerId = -1;
+    raw = glm::vec2(0.0f);
+    if (RectTransform* k = knob.Get()) k->anchoredPosition = glm::vec2(0.0f);
+}
+
+void Joystick::OnPointerDown(const Touch& touch) {
+    if (held()) return;  // one finger at a time
+    fingerId = touch.fingerId;
+    Follow(touch.position);
+}
+
+void Joystick::OnPointerDrag(const Touch& touch) {
+    if (touch.fingerId == fingerId) Follow(touch.position);
+}
+
+void Joystick::OnPointerUp(const Touch& touch, bool) {
+    if (touch.fingerId == fingerId) Release();
+}
+
+void AddJoystickCommand(Engine& engine) {
+    namespace w = script_words;
+    engine.automationCommands["joystick"] =
+        [](std::string_view args) -> std::optional<std::string> {
+        float x = static_cast<float>(w::Number(args, "x axis"));
+        float y = static_cast<float>(w::Number(args, "y axis"));
+        glm::vec2 axes(x, y);
+        w::NoMore(args);
+        if (std::abs(axes.x) > 1.0f || std::abs(axes.y) > 1.0f)
+            throw std::runtime_error("joystick: axes must be within -1 and 1");
+        Joystick* stick = nullptr;
+        for (auto* roots : Engine::Current().scenes.AllRootLists())
+            for (auto& root : *roots)
+                if (!stick) stick = FirstJoystick(*root);
+        if (!stick) throw std::runtime_error("joystick: there is no joystick in the scene");
+        InputSystem* input = InputSystem::Current();
+        if (!input) throw std::runtime_error("joystick: there is no input");
+        int& finger = stick->automationFinger;
+        if (axes == glm::vec2(0.0f)) {
+            if (finger >= 0) input->InjectUp(finger);
+            finger = -1;
+            return std::nullopt;
+        }
+        glm::vec2 at = stick->PointFor(axes);
+        if (finger < 0) {
+            finger = input->FreeFingerId();
+            input->InjectDown(finger, at);
+        } else {
+            input->InjectMove(finger, at);
+        }
+        return std::nullopt;
+    };
+}
+
+void RemoveJoystickCommand(Engine& engine) {
+    engine.automationCommands.erase("joystick");
+}
+
+}  // namespace engine
