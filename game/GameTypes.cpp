@@ -11,6 +11,7 @@
 #include "game/interaction/LevelManager.h"
 #include "game/interaction/PlayerManager.h"
 #include "game/player/CameraTouchRotator.h"
+#include "game/player/FirstPersonController.h"
 #include "game/ui/AdsManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/MainMenu.h"
@@ -38,6 +39,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<OnCollisionEvent>("OnCollisionEvent");
     TypeRegistry::Register<MainMenu>("MainMenu");
     TypeRegistry::Register<CameraTouchRotator>("CameraTouchRotator");
+    TypeRegistry::Register<FirstPersonController>("FirstPersonController");
 }
 
 }  // namespace encore

@@ -1,0 +1,373 @@
+#include "game/player/FirstPersonController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/assets/Asset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/ObjectPath.h"
+#include "engine/ui/RectTransform.h"
+
+namespace encore {
+
+namespace {
+
+// A ← A + (B − A) × clamp(rate × time, 0, 1): the game's easing towards a target.
+float Ease(float value, float target, float rate, float time) {
+    return value + (target - value) * std::clamp(rate * time, 0.0f, 1.0f);
+}
+
+bool IsPartOf(const engine::GameObject* object, const engine::Transform& root) {
+    for (const engine::Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
+        if (t == &root) return true;
+    return false;
+}
+
+void SetActive(const engine::Ref<engine::Image>& image, bool active) {
+    if (engine::Image* i = image.Get()) i->gameObject().SetActive(active);
+}
+
+void SetRectSize(const engine::Ref<engine::Image>& image, float width, float height) {
+    engine::Image* i = image.Get();
+    if (!i) return;
+    if (auto* rect = i->GetComponent<engine::RectTransform>()) rect->sizeDelta = {width, height};
+}
+
+}  // namespace
+
+void FirstPersonController::Reflect(engine::TypeInfo<FirstPersonController>& t) {
+    using C = FirstPersonController;
+    t.Field("playerCamera", &C::playerCamera)
+        .Field("fov", &C::fov)
+        .Field("invertCamera", &C::invertCamera)
+        .Field("cameraCanMove", &C::cameraCanMove)
+        .Field("mouseSensitivity", &C::mouseSensitivity)
+        .Field("maxLookAngle", &C::maxLookAngle)
+        .Field("lockCursor", &C::lockCursor)
+        .Field("crosshair", &C::crosshair)
+        .Field("crosshairImage", &C::crosshairImage)
+        .Field("crosshairColor", &C::crosshairColor)
+        .Field("enableZoom", &C::enableZoom)
+        .Field("holdToZoom", &C::holdToZoom)
+        .Field("zoomKey", &C::zoomKey)
+        .Field("zoomFOV", &C::zoomFOV)
+        .Field("zoomStepTime", &C::zoomStepTime)
+        .Field("playerCanMove", &C::playerCanMove)
+        .Field("walkSpeed", &C::walkSpeed)
+        .Field("maxVelocityChange", &C::maxVelocityChange)
+        .Field("enableSprint", &C::enableSprint)
+        .Field("unlimitedSprint", &C::unlimitedSprint)
+        .Field("sprintKey", &C::sprintKey)
+        .Field("sprintSpeed", &C::sprintSpeed)
+        .Field("sprintDuration", &C::sprintDuration)
+        .Field("sprintCooldown", &C::sprintCooldown)
+        .Field("sprintFOV", &C::sprintFOV)
+        .Field("sprintFOVStepTime", &C::sprintFOVStepTime)
+        .Field("useSprintBar", &C::useSprintBar)
+        .Field("hideBarWhenFull", &C::hideBarWhenFull)
+        .Field("sprintBarBG", &C::sprintBarBG)
+        .Field("sprintBar", &C::sprintBar)
+        .Field("sprintBarWidthPercent", &C::sprintBarWidthPercent)
+        .Field("sprintBarHeightPercent", &C::sprintBarHeightPercent)
+        .Field("enableJump", &C::enableJump)
+        .Field("jumpKey", &C::jumpKey)
+        .Field("jumpPower", &C::jumpPower)
+        .Field("enableCrouch", &C::enableCrouch)
+        .Field("holdToCrouch", &C::holdToCrouch)
+        .Field("crouchKey", &C::crouchKey)
+        .Field("crouchHeight", &C::crouchHeight)
+        .Field("speedReduction", &C::speedReduction)
+        .Field("enableHeadBob", &C::enableHeadBob)
+        .Field("joint", &C::joint)
+        .Field("bobSpeed", &C::bobSpeed)
+        .Field("bobAmount", &C::bobAmount)
+        .Field("joystick", &C::joystick)
+        .State("rigidBody", &C::rigidBody)
+        .State("yawAngle", &C::yawAngle)
+        .State("pitchAngle", &C::pitchAngle)
+        .State("crosshairGraphic", &C::crosshairGraphic)
+        .State("zoomed", &C::zoomed)
+        .State("walking", &C::walking)
+        .State("sprintBarGroup", &C::sprintBarGroup)
+        .State("sprinting", &C::sprinting)
+        .State("sprintTimeLeft", &C::sprintTimeLeft)
+        .State("sprintBarPixelWidth", &C::sprintBarPixelWidth)
+        .State("sprintBarPixelHeight", &C::sprintBarPixelHeight)
+        .State("sprintCoolingDown", &C::sprintCoolingDown)
+        .State("sprintCooldownStart", &C::sprintCooldownStart)
+        .State("grounded", &C::grounded)
+        .State("crouched", &C::crouched)
+        .State("standingScale", &C::standingScale)
+        .State("jointRestPosition", &C::jointRestPosition)
+        .State("bobTimer", &C::bobTimer)
+        .State("lookInput", &C::lookInput);
+}
+
+void FirstPersonController::Awake() {
+    rigidBody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
+    crosshairGraphic =
+        engine::Ref<engine::Image>(gameObject().GetComponentInChildren<engine::Image>(true));
+    if (engine::Camera* camera = playerCamera.Get()) camera->fieldOfView = fov;
+    standingScale = transform().localScale;
+    if (engine::Transform* j = joint.Get()) jointRestPosition = j->localPosition;
+    if (!unlimitedSprint) {
+        sprintTimeLeft = sprintDuration;
+        sprintCooldownStart = sprintCooldown;
+    }
+    if (!joystick)
+        joystick = engine::Ref<engine::Joystick>(engine::FindObjectOfType<engine::Joystick>());
+    lookInput = engine::Ref<CameraTouchRotator>(engine::FindObjectOfType<CameraTouchRotator>());
+
+    // A missing piece leaves its feature idle; say so once so the scene can be fixed.
+    const std::string& name = gameObject().name;
+    if (!rigidBody)
+        engine::Debug::Logf("FirstPersonController on '{}': no Rigidbody, the body will not move",
+                            name);
+    if (!joystick)
+        engine::Debug::Logf(
+            "FirstPersonController on '{}': no Joystick in the scene, walking is off", name);
+    if (!lookInput)
+        engine::Debug::Logf(
+            "FirstPersonController on '{}': no CameraTouchRotator in the scene, looking is off",
+            name);
+    if (!crosshairGraphic)
+        engine::Debug::Logf("FirstPersonController on '{}': no crosshair Image on the player",
+                            name);
+}
+
+void FirstPersonController::Start() {
+    if (lockCursor) engine::Input::SetCursorLocked(true);
+    if (engine::Image* graphic = crosshairGraphic.Get()) {
+        if (crosshair) {
+            graphic->sprite = crosshairImage;
+            graphic->color = crosshairColor;
+        } else {
+            graphic->gameObject().SetActive(false);
+        }
+    }
+    sprintBarGroup = engine::Ref<engine::CanvasGroup>(
+        gameObject().GetComponentInChildren<engine::CanvasGroup>(true));
+    if (useSprintBar && !sprintBarGroup)
+        engine::Debug::Logf(
+            "FirstPersonController on '{}': no CanvasGroup around the sprint bar, it will not fade",
+            gameObject().name);
+    if (useSprintBar) {
+        SetActive(sprintBarBG, true);
+        SetActive(sprintBar, true);
+        sprintBarPixelWidth =
+            sprintBarWidthPercent * static_cast<float>(engine::Application().screenWidth);
+        sprintBarPixelHeight =
+            sprintBarHeightPercent * static_cast<float>(engine::Application().screenHeight);
+        SetRectSize(sprintBarBG, sprintBarPixelWidth, sprintBarPixelHeight);
+        // The fill sits inside the background with a one-pixel border all round.
+        SetRectSize(sprintBar, sprintBarPixelWidth - 2.0f, sprintBarPixelHeight - 2.0f);
+        if (hideBarWhenFull)
+            if (engine::CanvasGroup* group = sprintBarGroup.Get()) group->SetAlpha(0.0f);
+    } else {
+        SetActive(sprintBarBG, false);
+        SetActive(sprintBar, false);
+    }
+}
+
+void FirstPersonController::Update() {
+    const float frameTime = engine::Time().deltaTime;
+    if (cameraCanMove) Look();
+    if (enableZoom) Zoom(frameTime);
+    if (enableSprint) Sprint(frameTime);
+    if (enableJump && engine::Input::GetKeyDown(jumpKey) && grounded) TryJump();
+    if (enableCrouch) Crouch();
+    ProbeGround();
+    if (enableHeadBob) ApplyHeadBob(frameTime);
+}
+
+void FirstPersonController::Look() {
+    // The deltas are already per frame, so they are not scaled by the frame time:
+    // the view still turns while the game is paused.
+    const CameraTouchRotator* look = lookInput.Get();
+    const float horizontal = look ? look->horizontalDelta() : 0.0f;
+    const float vertical = look ? look->verticalDelta() : 0.0f;
+    // Rebuilt from the body each frame, so a yaw given by anything else is kept.
+    yawAngle = transform().localEulerAngles().y + horizontal * mouseSensitivity;
+    if (!invertCamera)
+        pitchAngle -= vertical * mouseSensitivity;
+    else
+        pitchAngle += vertical * mouseSensitivity;
+    pitchAngle = std::clamp(pitchAngle, -maxLookAngle, maxLookAngle);
+    transform().SetLocalEulerAngles({0.0f, yawAngle, 0.0f});
+    if (engine::Camera* camera = playerCamera.Get())
+        camera->transform().SetLocalEulerAngles({pitchAngle, 0.0f, 0.0f});
+}
+
+void FirstPersonController::Zoom(float frameTime) {
+    if (!holdToZoom) {
+        if (engine::Input::GetKeyDown(zoomKey) && !sprinting) zoomed = !zoomed;
+    } else if (!sprinting) {
+        if (engine::Input::GetKeyDown(zoomKey))
+            zoomed = true;
+        else if (engine::Input::GetKeyUp(zoomKey))
+            zoomed = false;
+    }
+    engine::Camera* camera = playerCamera.Get();
+    if (!camera) return;
+    if (zoomed)
+        camera->fieldOfView = Ease(camera->fieldOfView, zoomFOV, zoomStepTime, frameTime);
+    else if (!sprinting)
+        camera->fieldOfView = Ease(camera->fieldOfView, fov, zoomStepTime, frameTime);
+}
+
+void FirstPersonController::Sprint(float frameTime) {
+    const bool wasSprinting = sprinting;
+    if (sprinting) {
+        zoomed = false;
+        if (engine::Camera* camera = playerCamera.Get())
+            camera->fieldOfView =
+                Ease(camera->fieldOfView, sprintFOV, sprintFOVStepTime, frameTime);
+        if (!unlimitedSprint) {
+            sprintTimeLeft -= frameTime;
+            if (sprintTimeLeft <= 0.0f) {
+                sprinting = false;
+                sprintCoolingDown = true;
+            }
+        }
+    }
+    // The stamina refills whenever no sprint is under way, the cooldown included.
+    if (!wasSprinting)
+        sprintTimeLeft = std::clamp(sprintTimeLeft + frameTime, 0.0f, sprintDuration);
+    if (sprintCoolingDown) {
+        // The countdown runs on the setting itself and is restored from the copy.
+        sprintCooldown -= frameTime;
+        if (sprintCooldown <= 0.0f) sprintCoolingDown = false;
+    } else {
+        sprintCooldown = sprintCooldownStart;
+    }
+    if (useSprintBar && !unlimitedSprint)
+        if (engine::Image* bar = sprintBar.Get())
+            bar->transform().localScale = {sprintTimeLeft / sprintDuration, 1.0f, 1.0f};
+}
+
+void FirstPersonController::Crouch() {
+    if (engine::Input::GetKeyDown(crouchKey)) {
+        if (holdToCrouch) crouched = false;  // whatever happened before, the key down crouches
+        ToggleCrouch();
+    } else if (engine::Input::GetKeyUp(crouchKey) && holdToCrouch) {
+        crouched = true;  // and the key up stands
+        ToggleCrouch();
+    }
+}
+
+void FirstPersonController::ToggleCrouch() {
+    if (crouched) {
+        transform().localScale = standingScale;
+        walkSpeed /= speedReduction;
+        crouched = false;
+    } else {
+        transform().localScale = {standingScale.x, crouchHeight, standingScale.z};
+        walkSpeed *= speedReduction;
+        crouched = true;
+    }
+}
+
+void FirstPersonController::TryJump() {
+    if (grounded) {
+        if (engine::Rigidbody* body = rigidBody.Get())
+            body->AddForce({0.0f, jumpPower, 0.0f}, engine::ForceMode::Impulse);
+        grounded = false;
+    }
+    if (crouched && !holdToCrouch) ToggleCrouch();
+}
+
+void FirstPersonController::ProbeGround() {
+    const engine::Transform& body = transform();
+    const glm::vec3 position = body.position();
+    glm::vec3 origin{position.x, position.y - 0.5f * body.localScale.y, position.z};
+    const glm::vec3 direction = body.rotation() * glm::vec3(0.0f, -1.0f, 0.0f);
+    // The probe starts inside the player's own collider: a hit on the player's
+    // own body is stepped past, so only the ground below can count.
+    const engine::LayerMask mask{~(1 << engine::LayerMask::kIgnoreRaycastLayer)};
+    float reach = kGroundProbeLength;
+    grounded = false;
+    for (int attempt = 0; attempt < 4 && reach > 0.0f; ++attempt) {
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(origin, direction, reach, mask, hit)) return;
+        const bool own =
+            (hit.rigidbody && hit.rigidbody == rigidBody.Get()) || IsPartOf(hit.gameObject, body);
+        if (!own) {
+            grounded = true;
+            return;
+        }
+        const float step = hit.distance + 1e-3f;
+        origin += direction * step;
+        reach -= step;
+    }
+}
+
+void FirstPersonController::ApplyHeadBob(float frameTime) {
+    engine::Transform* j = joint.Get();
+    if (walking) {
+        if (sprinting)
+            bobTimer += frameTime * (bobSpeed + sprintSpeed);
+        else if (crouched)
+            bobTimer += frameTime * bobSpeed * speedReduction;
+        else
+            bobTimer += frameTime * bobSpeed;
+        if (j) j->localPosition = jointRestPosition + std::sin(bobTimer) * bobAmount;
+    } else {
+        bobTimer = 0.0f;
+        if (j)
+            for (int axis = 0; axis < 3; ++axis)
+                j->localPosition[axis] =
+                    Ease(j->localPosition[axis], jointRestPosition[axis], bobSpeed, frameTime);
+    }
+}
+
+void FirstPersonController::FixedUpdate() {
+    if (playerCanMove) Move(engine::Time().fixedDeltaTime);
+}
+
+glm::vec3 FirstPersonController::VelocityChangeTowards(float h, float v, float speed) const {
+    const glm::vec3 target = transform().rotation() * glm::vec3(h, 0.0f, v) * speed;
+    const glm::vec3 current = rigidBody ? rigidBody->velocity() : glm::vec3(0.0f);
+    glm::vec3 change = target - current;
+    change.x = std::clamp(change.x, -maxVelocityChange, maxVelocityChange);
+    change.z = std::clamp(change.z, -maxVelocityChange, maxVelocityChange);
+    change.y = 0.0f;  // gravity and jumps keep the vertical velocity to themselves
+    return change;
+}
+
+void FirstPersonController::Move(float stepTime) {
+    const engine::Joystick* stick = joystick.Get();
+    const float h = stick ? stick->Horizontal() : 0.0f;
+    const float v = stick ? stick->Vertical() : 0.0f;
+    // A sideways push walks even in the air, a forward one only on the ground.
+    walking = h != 0.0f || (v != 0.0f && grounded);
+    engine::Rigidbody* body = rigidBody.Get();
+    if (enableSprint && engine::Input::GetKey(sprintKey) && sprintTimeLeft > 0.0f &&
+        !sprintCoolingDown) {
+        const glm::vec3 change = VelocityChangeTowards(h, v, sprintSpeed);
+        if (change.x != 0.0f || change.z != 0.0f) {
+            sprinting = true;
+            if (crouched) ToggleCrouch();
+            if (hideBarWhenFull && !unlimitedSprint) AddBarOpacity(kBarFadeInRate * stepTime);
+        }
+        if (body) body->AddForce(change, engine::ForceMode::VelocityChange);
+    } else {
+        sprinting = false;
+        if (hideBarWhenFull && sprintTimeLeft == sprintDuration)
+            AddBarOpacity(-kBarFadeOutRate * stepTime);
+        const glm::vec3 change = VelocityChangeTowards(h, v, walkSpeed);
+        if (body) body->AddForce(change, engine::ForceMode::VelocityChange);
+    }
+}
+
+void FirstPersonController::AddBarOpacity(float amount) {
+    if (engine::CanvasGroup* group = sprintBarGroup.Get()) group->SetAlpha(group->alpha() + amount);
+}
+
+}  // namespace encore
