@@ -122,6 +122,7 @@ void Image::Reflect(TypeInfo<Image>& t) {
 void Button::Reflect(TypeInfo<Button>& t) {
     t.Field("onClick", &Button::onClick)
         .Field("interactable", &Button::interactable)
+        .Field("shortcut", &Button::shortcut)
         .State("clickCount", &Button::clickCount)
         .ReadOnly("pressed", [](const Button& b) { return b.pressed; })
         .Operation("Press", &Button::Press);

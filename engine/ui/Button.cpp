@@ -1,5 +1,8 @@
 #include "engine/ui/Button.h"
 
+#include "engine/ads/Ads.h"
+#include "engine/input/Input.h"
+
 namespace engine {
 
 void Button::OnPointerDown(const Touch&) {
@@ -10,6 +13,12 @@ void Button::OnPointerUp(const Touch&, bool over) {
     bool click = pressed && over && interactable && isActiveAndEnabled();
     pressed = false;
     if (click) Press();
+}
+
+void Button::Update() {
+    // Not while an advert covers the game: it takes every press.
+    if (shortcut != KeyCode::None && Input::GetKeyDown(shortcut) && !ads::Ads::coversScreen())
+        Press();
 }
 
 void Button::Press() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/input/KeyCode.h"
 #include "engine/reflect/EventList.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -12,6 +13,8 @@ class Button : public Component, public PointerHandler {
   public:
     EventList onClick;
     bool interactable = true;
+    /// A key that presses the button too (a desktop shortcut); None for none.
+    KeyCode shortcut = KeyCode::None;
     int clickCount = 0;  ///< clicks so far (automation reads it)
     bool pressed = false;
 
@@ -24,6 +27,7 @@ class Button : public Component, public PointerHandler {
     static void Reflect(TypeInfo<Button>& t);
 
   protected:
+    void Update() override;
     void OnDisable() override { pressed = false; }
 };
 

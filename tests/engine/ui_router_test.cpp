@@ -151,5 +151,23 @@ TEST_F(UiRouterTest, TapGoesToWhatCoversTheTarget) {
     EXPECT_THROW(tap("Canvas"), std::runtime_error);  // no RectTransform
 }
 
+TEST_F(UiRouterTest, AShortcutKeyPressesTheButtonOncePerPress) {
+    engine::GameObject& canvas = AddCanvas(*game, "Canvas").gameObject();
+    engine::Button& button = AddButton(*game, "Button", canvas, kLeft);
+    button.shortcut = engine::KeyCode::E;
+    auto* input = engine::InputSystem::Current();
+    input->InjectKeyDown(engine::KeyCode::E);
+    game.Frames(3);  // held: one press, not one a frame
+    EXPECT_EQ(button.clickCount, 1);
+    input->InjectKeyUp(engine::KeyCode::E);
+    input->InjectKeyDown(engine::KeyCode::W);
+    game.Frames(2);
+    EXPECT_EQ(button.clickCount, 1);  // another key does nothing
+    button.interactable = false;
+    input->InjectKeyDown(engine::KeyCode::E);
+    game.Frames(2);
+    EXPECT_EQ(button.clickCount, 1);  // nor does the shortcut of a button that is off
+}
+
 }  // namespace
 }  // namespace engine_tests
