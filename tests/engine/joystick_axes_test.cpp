@@ -77,6 +77,18 @@ TEST_F(JoystickTest, AxesFollowTheFingerWithinTheRadius) {
     }
 }
 
+TEST_F(JoystickTest, OnAHalfSizeScreenTheKnobMovesInReferencePixels) {
+    game->app.screenWidth = 960;  // the canvas draws at half size: radius 50 pixels
+    game->app.screenHeight = 540;
+    EXPECT_NEAR(stick->radius(), 50.0f, kEps);
+    Run("touch", "down 0 480 270");
+    Run("touch", "move 0 505 240");
+    EXPECT_NEAR(stick->Horizontal(), 0.5f, kEps);
+    EXPECT_NEAR(stick->Vertical(), -0.6f, kEps);
+    EXPECT_NEAR(knob->anchoredPosition.x, 50.0f, 1e-3f);
+    EXPECT_NEAR(knob->anchoredPosition.y, -60.0f, 1e-3f);
+}
+
 TEST_F(JoystickTest, ATouchBeginningOffTheBaseDoesNotMoveIt) {
     Run("touch", "down 0 1200 540");
     Run("touch", "move 0 1000 540");
