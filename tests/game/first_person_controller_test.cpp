@@ -67,6 +67,11 @@ struct Rig {
         body = player->AddComponent<engine::Rigidbody>();
         body->freezeRotationX = body->freezeRotationY = body->freezeRotationZ = true;
         player->AddComponent<engine::CapsuleCollider>();
+        // A collider of the body's own right below the probe's start: the probe
+        // must look past it to the floor.
+        engine::GameObject* feet = Child(player, "Feet");
+        feet->transform().localPosition = {0.0f, -0.8f, 0.0f};
+        feet->AddComponent<engine::BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
         joint = &Child(player, "Joint")->transform();
         joint->localPosition = {0.0f, 0.6f, 0.0f};
         engine::GameObject* cam = Child(&joint->gameObject(), "Camera");
@@ -330,8 +335,13 @@ TEST(FirstPersonController, TheBarFadesInWhileSprintingHoldsWhileRefillingAndFad
     rig.Up(KeyCode::LeftShift);
     rig.Seconds(0.5f);  // refilling: the bar keeps its opacity
     EXPECT_EQ(rig.group->alpha(), 1.0f);
-    rig.Seconds(1.0f);  // full again: fades out at 3 per second
-    EXPECT_LT(rig.group->alpha(), 1.0f);
+    for (int i = 0; i < 120 && rig.group->alpha() == 1.0f; ++i)
+        rig.Frames(1);
+    ASSERT_LT(rig.group->alpha(), 1.0f);  // full again: fades out at 3 per second
+    const float fading = rig.group->alpha();
+    rig.Frames(10);
+    const float step = engine::Time().fixedDeltaTime;
+    EXPECT_NEAR(fading - rig.group->alpha(), 3.0f * 10.0f / 60.0f, 3.0f * step + 1e-3f);
     rig.Seconds(0.5f);
     EXPECT_EQ(rig.group->alpha(), 0.0f);
     EXPECT_TRUE(rig.crosshair->gameObject().activeSelf());
