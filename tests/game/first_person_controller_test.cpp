@@ -8,6 +8,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/scene/ObjectPath.h"
+#include "engine/scene/Prefab.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -345,6 +347,28 @@ TEST(FirstPersonController, TheBarFadesInWhileSprintingHoldsWhileRefillingAndFad
     rig.Seconds(0.5f);
     EXPECT_EQ(rig.group->alpha(), 0.0f);
     EXPECT_TRUE(rig.crosshair->gameObject().activeSelf());
+}
+
+TEST(FirstPersonController, ThePlayerPrefabComesWiredAndUpright) {
+    TestEngine engine(TestEngine::GameAssets());
+    ASSERT_TRUE(engine->Start());
+    engine.Frames(1);  // the boot scene moves on to the menu, which the player then joins
+    std::string error;
+    auto prefab = engine::Prefab::Load("prefabs/Player.json", error);
+    ASSERT_TRUE(prefab) << error;
+    engine::GameObject* player = engine::Instantiate(*prefab);
+    ASSERT_NE(player, nullptr);
+    auto* fpc = player->GetComponent<FirstPersonController>();
+    ASSERT_NE(fpc, nullptr);
+    auto* body = player->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->freezeRotationX && body->freezeRotationY && body->freezeRotationZ);
+    ASSERT_TRUE(fpc->playerCamera && fpc->joint && fpc->sprintBarBG && fpc->sprintBar);
+    EXPECT_EQ(fpc->playerCamera->gameObject().transform().parent(), fpc->joint.Get());
+    engine.Frames(2);
+    EXPECT_EQ(FieldOf(*fpc, "crosshairGraphic"), "Player/Hud/Crosshair");
+    EXPECT_EQ(FieldOf(*fpc, "sprintBarGroup"), "Player/Hud/SprintBar");
+    EXPECT_EQ(FieldOf(*fpc, "rigidBody"), "Player");
 }
 
 }  // namespace
