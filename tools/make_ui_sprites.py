@@ -1,6 +1,7 @@
 """Draws the UI sprites (256x256 RGBA, transparent outside the disc):
 assets/textures/ui/interact.png, the interact button's music-note icon, and
-play.png and exit.png, the main menu's play triangle and exit cross.
+play.png and exit.png, the main menu's play triangle and exit cross, and
+joystick_base.png and joystick_knob.png, the on-screen joystick.
 
 Shapes are signed distances in pixels, so edges are smooth without
 supersampling. Standard library only; the same bytes every run."""
@@ -116,9 +117,34 @@ def badge(shape, top, bottom, rim_colour, shadow):
     return draw
 
 
+def joystick_base(px, py):
+    """A soft translucent ring the thumb moves inside."""
+    x, y = px + 0.5, py + 0.5
+    d = circle(x, y, 128, 128, 122)
+    alpha = coverage(d)
+    if alpha <= 0.0:
+        return (0, 0, 0, 0)
+    ring = 1.0 - coverage(d + 10)
+    a = 0.22 + 0.5 * ring
+    return (255, 255, 255, int(round(alpha * a * 255)))
+
+
+def joystick_knob(px, py):
+    x, y = px + 0.5, py + 0.5
+    d = circle(x, y, 128, 128, 122)
+    alpha = coverage(d)
+    if alpha <= 0.0:
+        return (0, 0, 0, 0)
+    rim = 1.0 - coverage(d + 8)
+    colour = mix(mix((250, 250, 255), (200, 205, 225), y / SIZE), (120, 125, 150), rim)
+    return tuple(int(round(c)) for c in colour) + (int(round(alpha * 235)),)
+
+
 SPRITES = {
     "interact.png": pixel,
     "play.png": badge(triangle, (120, 220, 120), (40, 160, 70), (25, 110, 50), (20, 100, 40)),
+    "joystick_base.png": joystick_base,
+    "joystick_knob.png": joystick_knob,
     "exit.png": badge(cross, (240, 110, 110), (200, 50, 60), (140, 30, 40), (130, 30, 40)),
 }
 
