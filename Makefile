@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test bench format clean
+.PHONY: setup configure build run test bench clang-check format clean
 
 setup:
 	@bash scripts/setup.sh
@@ -24,6 +24,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+clang-check: setup
+	cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-clang -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
