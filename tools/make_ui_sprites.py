@@ -72,20 +72,6 @@ def mix(a, b, t):
     return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
 
 
-def pixel(px, py):
-    x, y = px + 0.5, py + 0.5
-    disc = circle(x, y, 128, 128, 122)
-    alpha = coverage(disc)
-    if alpha <= 0.0:
-        return (0, 0, 0, 0)
-    # The rim: the outer 8 pixels of the disc.
-    rim = 1.0 - coverage(disc + 8)
-    colour = mix(mix(TOP, BOTTOM, y / SIZE), RIM, rim)
-    colour = mix(colour, SHADOW, 0.45 * coverage(note(x - 4, y - 5)))
-    colour = mix(colour, NOTE, coverage(note(x, y)))
-    return tuple(int(round(c)) for c in colour) + (int(round(alpha * 255)),)
-
-
 def triangle(x, y):
     """The play sign: a triangle pointing right, a little right of centre."""
     pts = [(100, 70), (100, 186), (196, 128)]
@@ -141,7 +127,7 @@ def joystick_knob(px, py):
 
 
 SPRITES = {
-    "interact.png": pixel,
+    "interact.png": badge(note, TOP, BOTTOM, RIM, SHADOW),
     "play.png": badge(triangle, (120, 220, 120), (40, 160, 70), (25, 110, 50), (20, 100, 40)),
     "joystick_base.png": joystick_base,
     "joystick_knob.png": joystick_knob,

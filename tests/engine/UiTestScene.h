@@ -15,6 +15,19 @@
 
 namespace engine_tests {
 
+/// An offscreen engine a sixth of the canvas's 1920x1080, for drawing tests.
+inline engine::EngineOptions OffscreenUiOptions(const std::string& dataPath,
+                                                const std::string& assetsPath) {
+    engine::EngineOptions options;
+    options.renderMode = engine::RenderMode::Offscreen;
+    options.assetsPath = assetsPath;
+    options.dataPath = dataPath;
+    options.logToFile = false;
+    options.screenWidth = 320;
+    options.screenHeight = 180;
+    return options;
+}
+
 struct RectSettings {
     glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, position{0.0f}, size{100.0f};
     glm::vec2 scale{1.0f};

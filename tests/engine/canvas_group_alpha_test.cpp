@@ -80,14 +80,8 @@ class CanvasGroupRender : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Debug::SetEcho(false);
-        engine::EngineOptions options;
-        options.renderMode = engine::RenderMode::Offscreen;
-        options.assetsPath = testing_support::TestEngine::GameAssets();
-        options.dataPath = dir.path();
-        options.logToFile = false;
-        options.screenWidth = 320;  // a sixth of the canvas's 1920x1080
-        options.screenHeight = 180;
-        game = std::make_unique<engine::Engine>(options);
+        game = std::make_unique<engine::Engine>(
+            OffscreenUiOptions(dir.path(), testing_support::TestEngine::GameAssets()));
         renderer = game->GetSubsystem<engine::RenderSystem>();
         if (!renderer || !renderer->ok()) GTEST_SKIP() << "no offscreen GL context here";
         canvas = &AddCanvas(*game, "Canvas").gameObject();
