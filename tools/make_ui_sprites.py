@@ -1,7 +1,8 @@
 """Draws the UI sprites (256x256 RGBA, transparent outside the disc):
-assets/textures/ui/interact.png, the interact button's music-note icon, and
-play.png and exit.png, the main menu's play triangle and exit cross, and
-joystick_base.png and joystick_knob.png, the on-screen joystick.
+assets/textures/ui/play.png and exit.png, the main menu's play triangle and exit cross, and
+joystick_base.png and joystick_knob.png, the on-screen joystick, and
+crosshair.png, the aim mark in the middle of the view, and button_tile.png
+with interact_icon.png, the interact button's face and its notes.
 
 Shapes are signed distances in pixels, so edges are smooth without
 supersampling. Standard library only; the same bytes every run."""
@@ -14,13 +15,9 @@ from gltf_writer import write_png  # noqa: E402
 
 SIZE = 256
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "assets", "textures", "ui", "interact.png")
+OUT = os.path.join(ROOT, "assets", "textures", "ui", "play.png")
 
-TOP = (255, 204, 84)      # the disc, lit from above
-BOTTOM = (240, 140, 40)
-RIM = (190, 96, 28)       # a darker edge
 NOTE = (255, 255, 255)
-SHADOW = (170, 80, 20)
 
 
 def coverage(distance):
@@ -126,11 +123,46 @@ def joystick_knob(px, py):
     return tuple(int(round(c)) for c in colour) + (int(round(alpha * 235)),)
 
 
+def crosshair(px, py):
+    """A small ring with a centre dot, white edged in dark so it reads on sky and floor."""
+    x, y = px + 0.5, py + 0.5
+    r = math.hypot(x - 128, y - 128)
+    shape = min(abs(r - 84) - 12, r - 22)
+    outline = coverage(shape - 10)
+    if outline <= 0.0:
+        return (0, 0, 0, 0)
+    colour = mix((30, 30, 40), (255, 255, 255), coverage(shape))
+    return tuple(int(round(c)) for c in colour) + (int(round(outline * 230)),)
+
+
+def tile(px, py):
+    """The interact button's face: a white rounded square that its colour tints.
+    The button drops its sprite once nothing is in reach and then draws as a
+    plain square, so the tile is nearly square to keep the look the same."""
+    x, y = px + 0.5, py + 0.5
+    d = box(x, y, 2 + 18, 2 + 18, SIZE - 2 - 18, SIZE - 2 - 18) - 18
+    alpha = coverage(d)
+    if alpha <= 0.0:
+        return (0, 0, 0, 0)
+    rim = 1.0 - coverage(d + 6)
+    colour = mix((255, 255, 255), (222, 222, 230), rim)
+    return tuple(int(round(c)) for c in colour) + (int(round(alpha * 255)),)
+
+
+def note_icon(px, py):
+    """The music notes alone, dark, drawn over the interact button's face."""
+    x, y = px + 0.5, py + 0.5
+    alpha = coverage(note(x, y))
+    return (52, 40, 70, int(round(alpha * 255)))
+
+
 SPRITES = {
-    "interact.png": badge(note, TOP, BOTTOM, RIM, SHADOW),
     "play.png": badge(triangle, (120, 220, 120), (40, 160, 70), (25, 110, 50), (20, 100, 40)),
     "joystick_base.png": joystick_base,
     "joystick_knob.png": joystick_knob,
+    "crosshair.png": crosshair,
+    "button_tile.png": tile,
+    "interact_icon.png": note_icon,
     "exit.png": badge(cross, (240, 110, 110), (200, 50, 60), (140, 30, 40), (130, 30, 40)),
 }
 

@@ -1,4 +1,4 @@
-"""The interaction loop through the binary: aim the camera at a character, tap
+"""The interaction loop through the binary: stand the player in front of a character, tap
 the interact button four times; the character performs, its clip plays and the
 fourth press brings up an interstitial that pauses the game until it is closed."""
 from encore_script import check, main, run
@@ -12,8 +12,9 @@ def test(binary, data_dir):
         "frames 2",
         "call Systems GameManager.LoadScene \"Level\"",
         "frames 3",
-        "set \"Main Camera\" Transform.position [0, 1.5, 11]",
-        "set \"Main Camera\" Transform.eulerAngles [0, 0, 0]",
+        "set Player Transform.position [0, 1, 11]",
+        "set Player Transform.eulerAngles [0, 0, 0]",
+        "set Player FirstPersonController.pitchAngle 2",
         "frames 2",
         "get InteractionManager InteractionManager",
         "wait 1.2",

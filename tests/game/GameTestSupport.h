@@ -52,6 +52,19 @@ inline engine::Json FieldOf(const engine::Component& component, std::string_view
     return desc->get(static_cast<const void*>(&component));
 }
 
+/// Sets a field or working-state value as the automation `set` command would.
+inline void SetFieldOf(engine::Component& component, std::string_view field,
+                       const engine::Json& value) {
+    const engine::TypeDesc* type = engine::TypeRegistry::Find(typeid(component));
+    const engine::FieldDesc* desc = type ? type->FindField(field) : nullptr;
+    if (!desc) {
+        ADD_FAILURE() << "no field '" << field << "' on " << typeid(component).name();
+        return;
+    }
+    const std::string error = desc->set(static_cast<void*>(&component), value, {});
+    if (!error.empty()) ADD_FAILURE() << field << ": " << error;
+}
+
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;

@@ -8,13 +8,14 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ObjectPath.h"
-#include "engine/scene/Prefab.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "game/interaction/PlayerManager.h"
 #include "game/player/CameraTouchRotator.h"
 #include "game/player/FirstPersonController.h"
 #include "tests/game/GameTestSupport.h"
@@ -349,14 +350,13 @@ TEST(FirstPersonController, TheBarFadesInWhileSprintingHoldsWhileRefillingAndFad
     EXPECT_TRUE(rig.crosshair->gameObject().activeSelf());
 }
 
-TEST(FirstPersonController, ThePlayerPrefabComesWiredAndUpright) {
+TEST(FirstPersonController, TheLevelsPlayerComesWiredAndUpright) {
     TestEngine engine(TestEngine::GameAssets());
     ASSERT_TRUE(engine->Start());
-    engine.Frames(1);  // the boot scene moves on to the menu, which the player then joins
-    std::string error;
-    auto prefab = engine::Prefab::Load("prefabs/Player.json", error);
-    ASSERT_TRUE(prefab) << error;
-    engine::GameObject* player = engine::Instantiate(*prefab);
+    engine.Frames(1);  // the boot scene moves on to the menu
+    ASSERT_TRUE(engine->scenes.LoadSceneNow(engine->scenes.BuildIndexOf("Level")));
+    engine.Frames(2);
+    engine::GameObject* player = engine::FindByPath("Player");
     ASSERT_NE(player, nullptr);
     auto* fpc = player->GetComponent<FirstPersonController>();
     ASSERT_NE(fpc, nullptr);
@@ -365,10 +365,17 @@ TEST(FirstPersonController, ThePlayerPrefabComesWiredAndUpright) {
     EXPECT_TRUE(body->freezeRotationX && body->freezeRotationY && body->freezeRotationZ);
     ASSERT_TRUE(fpc->playerCamera && fpc->joint && fpc->sprintBarBG && fpc->sprintBar);
     EXPECT_EQ(fpc->playerCamera->gameObject().transform().parent(), fpc->joint.Get());
-    engine.Frames(2);
+    EXPECT_EQ(engine::Camera::main(), fpc->playerCamera.Get());
     EXPECT_EQ(FieldOf(*fpc, "crosshairGraphic"), "Player/Hud/Crosshair");
     EXPECT_EQ(FieldOf(*fpc, "sprintBarGroup"), "Player/Hud/SprintBar");
     EXPECT_EQ(FieldOf(*fpc, "rigidBody"), "Player");
+    EXPECT_EQ(FieldOf(*fpc, "joystick"), "Canvas/Joystick");
+    EXPECT_EQ(FieldOf(*fpc, "lookInput"), "Canvas/LookArea");
+    EXPECT_NE(fpc->playerCamera->GetComponent<encore::PlayerManager>(), nullptr);
+    // Standing on the floor, not sinking or floating, after a second of physics.
+    engine.Frames(60);
+    EXPECT_NEAR(player->transform().position().y, 1.0f, 0.05f);
+    EXPECT_TRUE(FieldOf(*fpc, "grounded").get<bool>());
 }
 
 }  // namespace

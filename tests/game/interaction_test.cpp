@@ -4,18 +4,23 @@
 // makes the target perform.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/ads/Ads.h"
 #include "engine/ads/LocalProvider.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderers.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/ui/Image.h"
 #include "game/interaction/InteractButton.h"
 #include "game/interaction/InteractionManager.h"
+#include "game/player/FirstPersonController.h"
 #include "game/ui/AdsManager.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/support/TestEngine.h"
@@ -45,7 +50,8 @@ struct Level {
         EXPECT_TRUE(engine->Start());
         engine.Frames(1);  // the boot scene moves on to the menu
         EXPECT_TRUE(engine->scenes.LoadSceneNow(engine->scenes.BuildIndexOf("Level")));
-        camera = &engine::FindByPath("Main Camera")->transform();
+        player = engine::FindByPath("Player");
+        camera = &engine::FindByPath("Player/Joint/Main Camera")->transform();
         interaction = InteractionManager::Instance();
         button = engine::FindByPath("Canvas/InteractButton")->GetComponent<InteractButton>();
         probe = game_tests::SpawnObject("Probe")->AddComponent<EventProbe>();
@@ -63,17 +69,24 @@ struct Level {
     Character* Cast(const char* name) {
         return engine::FindByPath(std::string("Cast/") + name)->GetComponent<Character>();
     }
-    // Points the camera at a character's chest, or at the empty sky.
+    // Stands the player 4 m in front of a character and aims the view at its
+    // chest, or turns the view up to the empty sky.
     void LookAt(Character* c) {
         if (!c) {
-            camera->SetPosition({0.0f, 1.6f, 0.0f});
-            camera->SetEulerAngles({-60.0f, 0.0f, 0.0f});
+            Aim({0.0f, 1.6f, 0.0f}, 0.0f, -50.0f);
             return;
         }
         glm::vec3 target = c->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
-        glm::vec3 eye = target - glm::vec3(0.0f, 0.0f, 4.0f);
-        camera->SetPosition(eye);
-        camera->SetEulerAngles({0.0f, 0.0f, 0.0f});
+        glm::vec3 eye(target.x, 1.6f, target.z - 4.0f);
+        Aim(eye, 0.0f, glm::degrees(std::atan2(eye.y - target.y, 4.0f)));
+    }
+    // The controller rebuilds the view every frame from the body's yaw and its
+    // own pitch, so aiming goes through those rather than the camera.
+    void Aim(glm::vec3 eye, float yaw, float pitch) {
+        player->transform().SetPosition(eye - glm::vec3(0.0f, kEyeHeight, 0.0f));
+        player->transform().SetEulerAngles({0.0f, yaw, 0.0f});
+        player->GetComponent<engine::Rigidbody>()->SetVelocity(glm::vec3(0.0f));
+        game_tests::SetFieldOf(*player->GetComponent<FirstPersonController>(), "pitchAngle", pitch);
     }
     glm::vec4 Highlight(Character* c) {
         auto* mesh = c->gameObject().GetComponentInChildren<engine::SkinnedMeshRenderer>();
@@ -85,6 +98,8 @@ struct Level {
     }
 
     TestEngine engine;
+    static constexpr float kEyeHeight = 0.6f;  // the camera's joint above the body's centre
+    engine::GameObject* player = nullptr;
     engine::Transform* camera = nullptr;
     InteractionManager* interaction = nullptr;
     InteractButton* button = nullptr;
