@@ -18,6 +18,7 @@ struct ApplicationState {
     int screenWidth = 1920;
     int screenHeight = 1080;
     bool quitRequested = false;
+    /// False while the window has lost focus or the app is in the background.
     bool isFocused = true;
 
     /// Asks the main loop to end after the current frame.

@@ -42,6 +42,8 @@ KeyCode KeyFor(SDL_Keycode k) {
             return KeyCode::LeftAlt;
         case SDLK_RALT:
             return KeyCode::RightAlt;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;  // a phone's back button, as players expect it
         default:
             break;
     }
@@ -128,11 +130,24 @@ InputSystem::InputSystem(Engine& e) : engine(e) {
             throw std::runtime_error("key: unknown action '" + action + "'");
         return std::nullopt;
     };
+    // The window losing focus, or the app going to the background, as the
+    // platform would report it.
+    engine.automationCommands["focus"] =
+        [this](std::string_view args) -> std::optional<std::string> {
+        std::string state = w::Required(args, "focus state (on, off)");
+        w::NoMore(args);
+        if (state != "on" && state != "off")
+            throw std::runtime_error("focus: expected on or off, not '" + state + "'");
+        engine.app.isFocused = state == "on";
+        if (!engine.app.isFocused) CancelAll();
+        return std::nullopt;
+    };
 }
 
 InputSystem::~InputSystem() {
     engine.automationCommands.erase("touch");
     engine.automationCommands.erase("key");
+    engine.automationCommands.erase("focus");
 }
 
 void InputSystem::InjectKeyDown(KeyCode key) {

@@ -6,11 +6,37 @@
 
 namespace engine {
 
+namespace {
+
+// What a scene can call on an object itself rather than on one of its
+// components: showing and hiding a panel is the common case.
+constexpr const char* kObjectType = "GameObject";
+struct ObjectOperation {
+    const char* name;
+    void (*run)(GameObject& target, const Json& argument);
+};
+constexpr ObjectOperation kObjectOperations[] = {
+    {"SetActive", [](GameObject& o, const Json& a) { o.SetActive(a.get<bool>()); }},
+};
+
+const ObjectOperation* FindObjectOperation(std::string_view name) {
+    for (const ObjectOperation& op : kObjectOperations)
+        if (name == op.name) return &op;
+    return nullptr;
+}
+
+}  // namespace
+
 void EventList::Invoke(const Json* dynamicArgument) const {
     auto snapshot = calls;  // a call may rewire the list
     for (const EventCall& call : snapshot) {
         GameObject* target = call.target.Get();
         if (!target) continue;  // its object is gone
+        if (call.type == kObjectType) {
+            if (const ObjectOperation* op = FindObjectOperation(call.operation))
+                op->run(*target, call.argument);
+            continue;
+        }
         const TypeDesc* type = TypeRegistry::Find(call.type);
         Component* c = type ? TypeRegistry::FindComponent(*target, *type) : nullptr;
         if (!c) {
@@ -60,6 +86,19 @@ std::string Codec<EventList>::Read(const Json& j, EventList& list, const ReadCon
         if (dot == std::string::npos) return where + "call '" + what + "' is not Type.Operation";
         call.type = what.substr(0, dot);
         call.operation = what.substr(dot + 1);
+        if (call.type == kObjectType) {
+            if (!FindObjectOperation(call.operation))
+                return where + "unknown operation '" + what + "'";
+            if (!e.contains("argument") || !e["argument"].is_boolean())
+                return where + what + " needs a true or false argument";
+            GameObject* target = ctx.findObject ? ctx.findObject(path) : nullptr;
+            if (!target) return where + "no object at '" + path + "'";
+            call.target = Ref<GameObject>(target);
+            call.hasArgument = true;
+            call.argument = e["argument"];
+            out.calls.push_back(std::move(call));
+            continue;
+        }
         const TypeDesc* type = TypeRegistry::Find(call.type);
         if (!type || !type->isComponent) return where + "unknown type '" + call.type + "'";
         const OperationDesc* op = type->FindOperation(call.operation);

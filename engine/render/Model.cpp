@@ -60,7 +60,7 @@ std::shared_ptr<Model> Model::Placeholder(const std::string& path) {
 }
 
 void ModelInstance::Reflect(TypeInfo<ModelInstance>& t) {
-    t.Field("model", &ModelInstance::model);
+    t.Field("model", &ModelInstance::model).Field("castOutline", &ModelInstance::castOutline);
 }
 
 void ModelInstance::Awake() {
@@ -101,11 +101,13 @@ void ModelInstance::Awake() {
             for (int joint : skin.joints)
                 renderer->bones.emplace_back(&objects[joint]->transform());
             renderer->inverseBindMatrices = skin.inverseBindMatrices;
+            renderer->castOutline = castOutline;
             objects[i]->AddComponent(std::move(renderer));
         } else {
             auto renderer = std::make_unique<MeshRenderer>();
             renderer->mesh = mesh;
             renderer->sharedMaterials = materials;
+            renderer->castOutline = castOutline;
             objects[i]->AddComponent(std::move(renderer));
         }
     }

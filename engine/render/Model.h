@@ -76,6 +76,9 @@ class ModelInstance : public Component {
   public:
     /// Asset path of the .glb file ("models/robot.glb").
     std::string model;
+    /// Whether the model's renderers draw the toon outline; floor and wall
+    /// slabs turn it off, as their rims would show along every seam.
+    bool castOutline = true;
 
     static void Reflect(TypeInfo<ModelInstance>& t);
 

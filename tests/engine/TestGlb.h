@@ -269,10 +269,12 @@ class CastTest : public ::testing::Test {
     /// A live root object with a ModelInstance of `model` and, given a
     /// controller, an Animator.
     engine::GameObject* Spawn(const std::string& name, const std::string& model,
-                              std::shared_ptr<engine::AnimatorController> controller = nullptr) {
+                              std::shared_ptr<engine::AnimatorController> controller = nullptr,
+                              bool castOutline = true) {
         auto object = std::make_unique<engine::GameObject>(name);
         auto instance = std::make_unique<engine::ModelInstance>();
         instance->model = model;
+        instance->castOutline = castOutline;
         object->AddComponent(std::move(instance));
         if (controller) {
             auto animator = std::make_unique<engine::Animator>();

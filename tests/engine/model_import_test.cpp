@@ -242,6 +242,10 @@ TEST_F(ModelTest, ModelInstanceBuildsTheLiveNodeTreeWithRenderers) {
     EXPECT_EQ(skinned->bones[0].Get(), &hips->transform());
     EXPECT_EQ(skinned->bones[1].Get(), &head->transform());
     EXPECT_EQ(skinned->inverseBindMatrices, model->skins[0].inverseBindMatrices);
+    EXPECT_TRUE(skinned->castOutline);
+    // A slab's seams would show its outline, so an instance can turn it off.
+    engine::GameObject* slab = Spawn("Slab", "models/cast.glb", nullptr, false);
+    EXPECT_FALSE(slab->GetComponentInChildren<engine::SkinnedMeshRenderer>()->castOutline);
 
     te->Frames(1);
     EXPECT_TRUE(engine::Lifecycle::Runnable(*skinned));  // awoken, enabled and started
