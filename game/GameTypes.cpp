@@ -10,6 +10,8 @@
 #include "game/interaction/InteractionManager.h"
 #include "game/interaction/LevelManager.h"
 #include "game/interaction/PlayerManager.h"
+#include "game/player/CameraEffects.h"
+#include "game/player/CameraHandler.h"
 #include "game/player/CameraTouchRotator.h"
 #include "game/player/FirstPersonController.h"
 #include "game/ui/AdsManager.h"
@@ -40,6 +42,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<MainMenu>("MainMenu");
     TypeRegistry::Register<CameraTouchRotator>("CameraTouchRotator");
     TypeRegistry::Register<FirstPersonController>("FirstPersonController");
+    TypeRegistry::Register<CameraHandler>("CameraHandler");
+    TypeRegistry::Register<CameraEffects>("CameraEffects");
 }
 
 }  // namespace encore
