@@ -1,5 +1,7 @@
 #include "engine/reflect/EngineTypes.h"
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/assets/Asset.h"
 #include "engine/audio/AudioSource.h"
@@ -23,7 +25,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 
 namespace engine {
 
@@ -136,6 +140,45 @@ void Joystick::Reflect(TypeInfo<Joystick>& t) {
         .ReadOnly("held", [](const Joystick& j) { return j.held(); });
 }
 
+void Slider::Reflect(TypeInfo<Slider>& t) {
+    t.Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Property(
+            "value", [](const Slider& s) { return s.value(); },
+            [](Slider& s, float v) {
+                // As an inspector sets it: no listeners. Before the slider wakes
+                // the range may not be read yet, so it is settled at Awake.
+                if (std::isnan(v)) return;
+                s.currentValue = s.awake ? s.ClampValue(v) : v;
+                s.Layout();
+            })
+        .Field("handleRect", &Slider::handleRect)
+        .Field("fillRect", &Slider::fillRect)
+        .Field("interactable", &Slider::interactable)
+        .Field("onValueChangedCalls", &Slider::onValueChangedCalls)
+        .ReadOnly("onValueChanged",
+                  [](const Slider& s) { return static_cast<int>(s.onValueChanged.size()); })
+        .ReadOnly("normalizedValue", [](const Slider& s) { return s.normalizedValue(); })
+        .ReadOnly("dragging", [](const Slider& s) { return s.dragging(); })
+        .Operation("SetValue", &Slider::SetValue)
+        .Operation("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+}
+
+void Label::Reflect(TypeInfo<Label>& t) {
+    t.Field("text", &Label::text)
+        .Field("fontSize", &Label::fontSize)
+        .Field("color", &Label::color)
+        .Field("alignment", &Label::alignment)
+        .Field("richText", &Label::richText)
+        .Field("outlineColor", &Label::outlineColor)
+        .Field("outlineWidth", &Label::outlineWidth)
+        .Field("shadowColor", &Label::shadowColor)
+        .Field("shadowDistance", &Label::shadowDistance)
+        .ReadOnly("plainText", [](const Label& l) { return l.plainText(); })
+        .Operation("SetText", &Label::SetText);
+}
+
 void CanvasGroup::Reflect(TypeInfo<CanvasGroup>& t) {
     t.Property(
         "alpha", [](const CanvasGroup& g) { return g.alpha(); },
@@ -240,6 +283,8 @@ void RegisterEngineTypes() {
     TypeRegistry::Register<Button>("Button");
     TypeRegistry::Register<Joystick>("Joystick");
     TypeRegistry::Register<CanvasGroup>("CanvasGroup");
+    TypeRegistry::Register<Slider>("Slider");
+    TypeRegistry::Register<Label>("Label");
 }
 
 }  // namespace engine

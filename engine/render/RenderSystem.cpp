@@ -26,6 +26,7 @@
 #include "engine/render/SceneQuery.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextAtlas.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -114,12 +115,15 @@ struct RenderSystem::Impl {
     std::shared_ptr<Texture> white = Texture::Solid(255, 255, 255);
 
     TextAtlas atlas;
-    std::unordered_map<int, std::pair<GLuint, int>>
-        fontTextures;  ///< pixel size -> texture, version
+    TextAtlas boldAtlas;  ///< <b> in labels; without it bold text shows regular
+    std::unordered_map<const TextAtlas::Face*, std::pair<GLuint, int>>
+        fontTextures;  ///< baked face -> texture, version
     GLuint textVao = 0, textBuffer = 0;
     GLuint uiSampler = 0;  ///< UI sprites clamp at their edges whatever the texture says
     std::vector<UiQuad> uiQuads;
     bool fontWarned = false;
+    bool boldTried = false;
+    std::vector<float> labelVertices;
 
     std::set<std::string> logged;
 
@@ -145,7 +149,11 @@ struct RenderSystem::Impl {
     void DrawRenderer(Renderer& renderer, const std::shared_ptr<Mesh>& mesh, bool skinned,
                       const glm::mat4& viewProjection, const Light* light);
     void DrawUi();
+    void DrawLabel(const UiQuad& q, const ShaderProgram& text);
     void DrawGui();
+    /// Reads the regular font (and the bold one for labels) on first use; false without it.
+    bool LoadFonts(bool withBold);
+    GLuint FontTexture(const TextAtlas::Face& face);
     /// Blended drawing in screen pixels over the finished 3D frame.
     const ShaderProgram& BeginScreenPass(ShaderKind kind);
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
@@ -335,9 +343,11 @@ void RenderSystem::Impl::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             inBackground = true;
+            engine.app.isFocused = false;
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             inBackground = false;
+            engine.app.isFocused = true;
             break;
         default:
             break;  // touches, the mouse and keys: the input facility, above
@@ -621,6 +631,8 @@ const ShaderProgram& RenderSystem::Impl::BeginScreenPass(ShaderKind kind) {
 void RenderSystem::Impl::DrawUi() {
     CollectUiQuads(uiQuads);
     if (uiQuads.empty()) return;
+    // Labels draw with the text program between the pictures, in canvas order.
+    const ShaderProgram& text = BeginScreenPass(ShaderKind::Text);
     const ShaderProgram& p = BeginScreenPass(ShaderKind::Image);
     if (!uiSampler) {
         glGenSamplers(1, &uiSampler);
@@ -641,6 +653,15 @@ void RenderSystem::Impl::DrawUi() {
     // pixels from the top-left, and a texture's first row is its top.
     float h = static_cast<float>(frameHeight);
     for (const UiQuad& q : uiQuads) {
+        if (q.label) {
+            // The atlases have no mipmaps: the sprites' sampler would read nothing.
+            glBindSampler(0, 0);
+            glUseProgram(text.id);
+            DrawLabel(q, text);
+            glUseProgram(p.id);
+            glBindSampler(0, uiSampler);
+            continue;
+        }
         const float x0 = q.rect.min.x, x1 = q.rect.max().x;
         const float top = h - q.rect.max().y, bottom = h - q.rect.min.y;
         const float quad[6][4] = {{x0, top, 0, 0}, {x1, top, 1, 0},    {x1, bottom, 1, 1},
@@ -655,18 +676,115 @@ void RenderSystem::Impl::DrawUi() {
     glDisable(GL_BLEND);
 }
 
+void RenderSystem::Impl::DrawLabel(const UiQuad& q, const ShaderProgram& text) {
+    const Label& label = *q.label;
+    if (label.text.empty() || !LoadFonts(true)) return;
+    glm::vec2 localScale = q.frame.localScale;
+    float unit = q.frame.scale;  // screen pixels per reference pixel
+    if (unit <= 0.0f || localScale.x == 0.0f || localScale.y == 0.0f) return;
+    // Glyphs are baked at the canvas's size and scaled with the objects'
+    // own scales around the pivot, so a scale tween neither re-bakes nor
+    // jumps between sizes.
+    glm::vec2 pivot(0.5f);
+    if (const RectTransform* rt = label.GetComponent<RectTransform>()) pivot = rt->pivot;
+    float h = static_cast<float>(frameHeight);
+    glm::vec2 size = q.rect.size / localScale;
+    glm::vec2 pivotPoint = q.rect.min + pivot * q.rect.size;  // y up
+    glm::vec2 min = pivotPoint - pivot * size;
+    GuiRect area{min.x, h - (min.y + size.y), size.x, size.y};
+    glm::vec2 around(pivotPoint.x, h - pivotPoint.y);  // y down
+    std::vector<GlyphQuad> glyphs =
+        LayoutRichText(atlas, boldAtlas, area, label.Runs(), label.alignment, unit);
+    if (glyphs.empty()) return;
+    float opacity = q.color.a;
+
+    // Consecutive glyphs of one face and colour go in one draw.
+    auto draw = [&](glm::vec2 offset, const glm::vec4* fixedColor) {
+        size_t begin = 0;
+        while (begin < glyphs.size()) {
+            const GlyphQuad& first = glyphs[begin];
+            glm::vec4 color = fixedColor ? *fixedColor : first.color;
+            if (fixedColor) color.a *= first.color.a;
+            color.a *= opacity;
+            size_t end = begin;
+            labelVertices.clear();
+            for (; end < glyphs.size(); ++end) {
+                const GlyphQuad& g = glyphs[end];
+                if (g.face != first.face || (!fixedColor && g.color != first.color) ||
+                    (fixedColor && g.color.a != first.color.a))
+                    break;
+                glm::vec2 c[4];
+                for (int k = 0; k < 4; ++k)
+                    c[k] = around + (g.corners[k] + offset - around) * localScale;
+                const float corners[6][4] = {
+                    {c[0].x, c[0].y, g.s0, g.t0}, {c[1].x, c[1].y, g.s1, g.t0},
+                    {c[2].x, c[2].y, g.s1, g.t1}, {c[0].x, c[0].y, g.s0, g.t0},
+                    {c[2].x, c[2].y, g.s1, g.t1}, {c[3].x, c[3].y, g.s0, g.t1}};
+                for (const auto& v : corners)
+                    labelVertices.insert(labelVertices.end(), v, v + 4);
+            }
+            if (color.a > 0.0f) {
+                glBindTexture(GL_TEXTURE_2D, FontTexture(*first.face));
+                glBufferData(GL_ARRAY_BUFFER,
+                             static_cast<GLsizeiptr>(labelVertices.size() * sizeof(float)),
+                             labelVertices.data(), GL_STREAM_DRAW);
+                glUniform4fv(text.baseColor, 1, glm::value_ptr(color));
+                glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(labelVertices.size() / 4));
+            }
+            begin = end;
+        }
+    };
+    if (label.shadowColor.a > 0.0f)
+        draw(glm::vec2(label.shadowDistance.x, -label.shadowDistance.y) * unit, &label.shadowColor);
+    if (label.outlineColor.a > 0.0f && label.outlineWidth > 0.0f) {
+        float w = label.outlineWidth * unit;
+        for (glm::vec2 d : {glm::vec2(-1, -1), glm::vec2(0, -1), glm::vec2(1, -1), glm::vec2(-1, 0),
+                            glm::vec2(1, 0), glm::vec2(-1, 1), glm::vec2(0, 1), glm::vec2(1, 1)})
+            draw(d * w, &label.outlineColor);
+    }
+    draw(glm::vec2(0.0f), nullptr);
+}
+
+bool RenderSystem::Impl::LoadFonts(bool withBold) {
+    if (!atlas.loaded() && !fontWarned) {
+        // The font is read with the first text, so runs without any never need it.
+        std::string error;
+        if (!atlas.Load(engine.app.assetsPath + "/fonts/DejaVuSans.ttf", error)) {
+            Debug::Log("RenderSystem: " + error + "; GUI labels and UI text are not drawn");
+            fontWarned = true;
+        }
+    }
+    if (withBold && !boldTried && atlas.loaded()) {
+        boldTried = true;
+        std::string error;
+        if (!boldAtlas.Load(engine.app.assetsPath + "/fonts/DejaVuSans-Bold.ttf", error))
+            Debug::Log("RenderSystem: " + error + "; bold text shows in the regular font");
+    }
+    return atlas.loaded();
+}
+
+GLuint RenderSystem::Impl::FontTexture(const TextAtlas::Face& face) {
+    auto& [texture, version] = fontTextures[&face];
+    if (!texture || version != face.version) {
+        if (!texture) glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, face.width, face.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     face.coverage.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        version = face.version;
+    }
+    return texture;
+}
+
 void RenderSystem::Impl::DrawGui() {
     const auto& labels = GUI::Labels();
     const auto& boxes = GUI::Boxes();
     if (labels.empty() && boxes.empty()) return;
-    if (!atlas.loaded() && !labels.empty() && !fontWarned) {
-        // The font is read with the first label, so runs without labels never need it.
-        std::string error;
-        if (!atlas.Load(engine.app.assetsPath + "/fonts/DejaVuSans.ttf", error)) {
-            Debug::Log("RenderSystem: " + error + "; GUI labels are not drawn");
-            fontWarned = true;
-        }
-    }
+    if (!labels.empty()) LoadFonts(false);
     const ShaderProgram& p = BeginScreenPass(ShaderKind::Text);
     glBindVertexArray(textVao);
     glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
@@ -698,20 +816,7 @@ void RenderSystem::Impl::DrawGui() {
         const TextAtlas::Face* face = nullptr;
         auto quads = atlas.Layout(label.rect, label.text, label.style, face);
         if (quads.empty() || !face) continue;
-        auto& [texture, version] = fontTextures[face->pixelSize];
-        if (!texture || version != face->version) {
-            if (!texture) glGenTextures(1, &texture);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, face->width, face->height, 0, GL_RED,
-                         GL_UNSIGNED_BYTE, face->coverage.data());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            version = face->version;
-        }
-        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindTexture(GL_TEXTURE_2D, FontTexture(*face));
         vertices.clear();
         for (const auto& q : quads) {
             const float corners[6][4] = {{q.x0, q.y0, q.s0, q.t0}, {q.x1, q.y0, q.s1, q.t0},

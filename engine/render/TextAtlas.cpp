@@ -1,6 +1,7 @@
 #include "engine/render/TextAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -147,6 +148,104 @@ std::vector<TextAtlas::Quad> TextAtlas::Layout(const GuiRect& rect, const std::s
                                  gl.s0, gl.t0, gl.s1, gl.t1});
             pen += gl.advance;
         }
+    }
+    return quads;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::vector<GlyphQuad> LayoutRichText(TextAtlas& regular, TextAtlas& bold, const GuiRect& rect,
+                                      const std::vector<TextRun>& runs, TextAnchor alignment,
+                                      float pixelsPerUnit) {
+    struct Item {
+        const TextAtlas::Face* face;
+        int glyph;
+        glm::vec4 color;
+        bool italic;
+    };
+    struct Line {
+        std::vector<Item> items;
+        const TextAtlas::Face* face = nullptr;  ///< the style where the line began (empty lines)
+        float ascent = 0, descent = 0, gap = 0, width = 0;
+    };
+    std::vector<Line> lines(1);
+    for (const TextRun& run : runs) {
+        int pixels = static_cast<int>(std::lround(run.style.size * pixelsPerUnit));
+        TextAtlas& atlas = run.style.bold && bold.loaded() ? bold : regular;
+        const TextAtlas::Face& face = atlas.FaceFor(pixels);
+        if (face.glyphs.empty()) continue;
+        if (!lines.back().face) lines.back().face = &face;
+        for (uint32_t cp : CodePoints(run.text)) {
+            if (cp == '\n') {
+                lines.emplace_back().face = &face;
+                continue;
+            }
+            if (cp == '\t') cp = ' ';
+            if (cp < static_cast<uint32_t>(TextAtlas::kFirst) ||
+                cp >= static_cast<uint32_t>(TextAtlas::kFirst + TextAtlas::kCount))
+                cp = '?';
+            lines.back().items.push_back({&face, static_cast<int>(cp) - TextAtlas::kFirst,
+                                          run.style.color, run.style.italic});
+        }
+    }
+    std::vector<GlyphQuad> quads;
+    if (!lines.front().face) return quads;  // nothing to draw, or no font
+
+    // Each line is as tall as its tallest glyphs.
+    float blockHeight = 0;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        Line& line = lines[l];
+        if (!line.face) line.face = lines[l - 1].face;
+        line.ascent = line.face->ascent;
+        line.descent = line.face->descent;
+        line.gap = line.face->lineGap;
+        if (!line.items.empty()) line.ascent = line.descent = line.gap = 0;
+        for (const Item& it : line.items) {
+            line.ascent = std::max(line.ascent, it.face->ascent);
+            line.descent = std::min(line.descent, it.face->descent);
+            line.gap = std::max(line.gap, it.face->lineGap);
+            line.width += it.face->glyphs[it.glyph].advance;
+        }
+        blockHeight += line.ascent - line.descent + (l + 1 < lines.size() ? line.gap : 0.0f);
+    }
+
+    int anchor = static_cast<int>(alignment);
+    int column = anchor % 3;  // left, centre, right
+    int row = anchor / 3;     // upper, middle, lower
+    float top = rect.y;
+    if (row == 1) top = rect.y + (rect.height - blockHeight) * 0.5f;
+    if (row == 2) top = rect.y + rect.height - blockHeight;
+
+    for (const Line& line : lines) {
+        float pen = rect.x;
+        if (column == 1) pen = rect.x + (rect.width - line.width) * 0.5f;
+        if (column == 2) pen = rect.x + rect.width - line.width;
+        pen = std::round(pen);  // whole pixels keep glyphs crisp
+        float baseline = std::round(top + line.ascent);
+        for (const Item& it : line.items) {
+            const TextAtlas::Face::Glyph& g = it.face->glyphs[it.glyph];
+            if (g.x1 > g.x0 && g.y1 > g.y0) {
+                float x0 = pen + g.x0, x1 = pen + g.x1;
+                float y0 = baseline + g.y0, y1 = baseline + g.y1;
+                // Italic: the top leans right of the baseline, the tail left.
+                float lean = it.italic ? kItalicShear : 0.0f;
+                float topShift = lean * (baseline - y0), bottomShift = lean * (baseline - y1);
+                quads.push_back({{{x0 + topShift, y0},
+                                  {x1 + topShift, y0},
+                                  {x1 + bottomShift, y1},
+                                  {x0 + bottomShift, y1}},
+                                 g.s0,
+                                 g.t0,
+                                 g.s1,
+                                 g.t1,
+                                 it.face,
+                                 it.color});
+            }
+            pen += g.advance;
+        }
+        top = baseline - line.descent + line.gap;
     }
     return quads;
 }

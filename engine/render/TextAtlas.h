@@ -1,6 +1,7 @@
-// Text for the GUI pass: the game's font baked with stb_truetype into one
-// single-channel atlas per pixel size, and the layout of a label into quads
-// (screen pixels from the top-left). No GL here: the renderer uploads the atlas.
+// Text for the GUI pass and the UI's labels: a font baked with stb_truetype
+// into one single-channel atlas per pixel size, and the layout of a label into
+// quads (screen pixels from the top-left). No GL here: the renderer uploads
+// the atlas.
 #pragma once
 
 #include <map>
@@ -8,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
 #include "engine/render/Gui.h"
+#include "engine/ui/RichText.h"
 
 namespace engine {
 
@@ -49,5 +54,24 @@ class TextAtlas {
     std::vector<unsigned char> font;
     std::map<int, std::unique_ptr<Face>> faces;
 };
+
+/// One glyph of laid-out rich text.
+struct GlyphQuad {
+    glm::vec2
+        corners[4];  ///< screen pixels, y down: top-left, top-right, bottom-right, bottom-left
+    float s0, t0, s1, t1;  ///< atlas coordinates
+    const TextAtlas::Face* face;
+    glm::vec4 color;
+};
+
+/// How far an italic glyph leans: x moved per pixel above the baseline.
+inline constexpr float kItalicShear = 0.2f;
+
+/// Lays out styled runs inside `rect` as `alignment` says. A run's size times
+/// `pixelsPerUnit` is its pixel size; bold runs take `bold`'s glyphs (the
+/// regular ones when it has no font) and italic runs lean.
+std::vector<GlyphQuad> LayoutRichText(TextAtlas& regular, TextAtlas& bold, const GuiRect& rect,
+                                      const std::vector<TextRun>& runs, TextAnchor alignment,
+                                      float pixelsPerUnit);
 
 }  // namespace engine

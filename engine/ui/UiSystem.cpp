@@ -14,7 +14,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/Slider.h"
 
 namespace engine {
 namespace {
@@ -25,12 +27,16 @@ void CollectUnder(const GameObject& o, const UiFrame& parent, float alpha,
     UiFrame frame = UiFrameIn(parent, o);
     if (const CanvasGroup* group = o.GetComponent<CanvasGroup>(); group && group->enabled())
         alpha *= group->alpha();
-    for (auto& c : o.components())
-        if (auto* image = dynamic_cast<Image*>(c.get()); image && image->enabled()) {
+    for (auto& c : o.components()) {
+        if (!c->enabled()) continue;
+        if (auto* image = dynamic_cast<Image*>(c.get())) {
             glm::vec4 color = image->color;
             color.a *= alpha;
-            out.push_back({frame.rect, color, image->sprite, image});
+            out.push_back({frame.rect, color, image->sprite, image, nullptr, frame});
+        } else if (auto* label = dynamic_cast<const Label*>(c.get())) {
+            out.push_back({frame.rect, glm::vec4(1, 1, 1, alpha), nullptr, nullptr, label, frame});
         }
+    }
     for (auto& child : o.children())
         CollectUnder(*child, frame, alpha, out);
 }
@@ -94,11 +100,13 @@ UiSystem::UiSystem(Engine& e) : engine(e) {
         return out.dump();
     };
     AddJoystickCommand(engine);
+    AddSliderCommand(engine);
 }
 
 UiSystem::~UiSystem() {
     engine.automationCommands.erase("tap");
     RemoveJoystickCommand(engine);
+    RemoveSliderCommand(engine);
 }
 
 UiSystem* UiSystem::Current() {
@@ -109,13 +117,22 @@ GameObject* UiSystem::Raycast(glm::vec2 screenPoint) const {
     std::vector<UiQuad> quads;
     CollectUiQuads(quads);
     for (auto it = quads.rbegin(); it != quads.rend(); ++it)
-        if (it->image->raycastTarget && it->rect.Contains(screenPoint))
+        if (it->image && it->image->raycastTarget && it->rect.Contains(screenPoint))
             return &it->image->gameObject();
     return nullptr;
 }
 
 bool UiSystem::TookTouch(int fingerId) const {
     return presses.count(fingerId) != 0;
+}
+
+bool UiSystem::QueueDrag(glm::vec2 from, glm::vec2 to) {
+    InputSystem* input = InputSystem::Current();
+    if (!input) return false;
+    int id = input->FreeFingerId();
+    input->InjectDown(id, from);
+    drags.push_back({id, to});
+    return true;
 }
 
 void UiSystem::BeginFrame() {
@@ -157,6 +174,17 @@ void UiSystem::BeginFrame() {
             call(*handler, "OnPointerUp", [&](PointerHandler& h) { h.OnPointerUp(touch, over); });
         }
     }
+    // Scripted fingers take one step a frame, so each step is a frame's touch.
+    if (InputSystem* input = InputSystem::Current())
+        std::erase_if(drags, [&](ScriptedDrag& d) {
+            if (!d.moved) {
+                input->InjectMove(d.fingerId, d.to);
+                d.moved = true;
+                return false;
+            }
+            input->InjectUp(d.fingerId);
+            return true;
+        });
 }
 
 }  // namespace engine

@@ -17,18 +17,22 @@
 namespace engine {
 
 class Image;
+class Label;
 struct Texture;
 
-/// One picture to draw: the canvases in sorting order, each canvas's
+/// One picture or label to draw: the canvases in sorting order, each canvas's
 /// elements in hierarchy order (later siblings and children over earlier ones).
 struct UiQuad {
     ScreenRect rect;
-    glm::vec4 color{1.0f};
+    glm::vec4 color{
+        1.0f};  ///< a picture's tint faded by its groups; a label's alpha: the fading alone
     std::shared_ptr<Texture> texture;  ///< null: a plain rectangle of the colour
-    Image* image = nullptr;
+    Image* image = nullptr;            ///< set for a picture
+    const Label* label = nullptr;      ///< set for a label
+    UiFrame frame;                     ///< where the element lays out (labels scale text by it)
 };
 
-/// The pictures of every enabled canvas on an active object, bottom first.
+/// The pictures and labels of every enabled canvas on an active object, bottom first.
 void CollectUiQuads(std::vector<UiQuad>& out);
 
 class UiSystem : public Subsystem {
@@ -43,6 +47,9 @@ class UiSystem : public Subsystem {
     GameObject* Raycast(glm::vec2 screenPoint) const;
     /// True while the touch with this finger id began over the UI.
     bool TookTouch(int fingerId) const;
+    /// A scripted finger: down at `from` on the next frame, moved to `to` on
+    /// the one after, lifted on the third. False when there is no input.
+    bool QueueDrag(glm::vec2 from, glm::vec2 to);
 
     void BeginFrame() override;
 
@@ -51,8 +58,15 @@ class UiSystem : public Subsystem {
         Ref<Component> handler;  ///< the control that holds the touch (may be empty)
     };
 
+    struct ScriptedDrag {
+        int fingerId;
+        glm::vec2 to;
+        bool moved = false;
+    };
+
     Engine& engine;
-    std::map<int, Press> presses;  ///< touches the UI took, by finger id
+    std::map<int, Press> presses;     ///< touches the UI took, by finger id
+    std::vector<ScriptedDrag> drags;  ///< QueueDrag's fingers still to move or lift
 };
 
 }  // namespace engine

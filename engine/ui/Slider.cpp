@@ -1,0 +1,173 @@
+#include "engine/ui/Slider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/Engine.h"
+#include "engine/automation/ScriptWords.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/Codec.h"
+#include "engine/scene/ObjectPath.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+float Slider::ClampValue(float v) const {
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    v = std::clamp(v, lo, hi);
+    if (wholeNumbers) {
+        v = std::round(v);
+        // A range with fractional ends keeps the whole numbers inside it.
+        if (v > hi) v = std::floor(hi);
+        if (v < lo) v = std::ceil(lo);
+        v = std::clamp(v, lo, hi);
+    }
+    return v;
+}
+
+float Slider::normalizedValue() const {
+    if (maxValue == minValue) return 0.0f;
+    return std::clamp((currentValue - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
+
+void Slider::Set(float v, bool notify) {
+    if (std::isnan(v)) return;
+    float next = ClampValue(v);
+    if (next == currentValue) {
+        Layout();
+        return;
+    }
+    currentValue = next;
+    Layout();
+    if (!notify) return;
+    Json argument = ShortestDouble(next);
+    onValueChangedCalls.Invoke(&argument);
+    onValueChanged.Invoke(next);
+}
+
+ScreenRect Slider::Track() const {
+    for (const Ref<RectTransform>& part : {handleRect, fillRect})
+        if (const RectTransform* rt = part.Get())
+            if (const GameObject* parent = rt->gameObject().parent())
+                return UiFrameOf(*parent).rect;
+    if (const RectTransform* own = GetComponent<RectTransform>()) return own->GetScreenRect();
+    return {};
+}
+
+glm::vec2 Slider::ScreenPointFor(float v) const {
+    ScreenRect track = Track();
+    float t = 0.0f;
+    if (maxValue != minValue) t = std::clamp((v - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+    float y = track.center().y;
+    if (const RectTransform* handle = handleRect.Get()) y = handle->GetScreenRect().center().y;
+    return {track.min.x + t * track.size.x, y};
+}
+
+void Slider::SetFromScreenX(float x) {
+    ScreenRect track = Track();
+    if (track.size.x <= 0.0f) return;
+    float t = std::clamp((x - track.min.x) / track.size.x, 0.0f, 1.0f);
+    SetValue(minValue + t * (maxValue - minValue));
+}
+
+void Slider::Layout() {
+    float t = normalizedValue();
+    if (RectTransform* handle = handleRect.Get()) {
+        handle->anchorMin.x = handle->anchorMax.x = t;
+        handle->anchoredPosition.x = 0.0f;
+    }
+    if (RectTransform* fill = fillRect.Get()) {
+        fill->anchorMin.x = 0.0f;
+        fill->anchorMax.x = t;
+    }
+}
+
+void Slider::Awake() {
+    // A scene's value may come before its range: settle it now.
+    awake = true;
+    currentValue = ClampValue(currentValue);
+    Layout();
+}
+
+void Slider::Update() {
+    // The range may have been changed from outside; keep value and handle in step.
+    currentValue = ClampValue(currentValue);
+    Layout();
+}
+
+void Slider::OnPointerDown(const Touch& touch) {
+    if (!interactable || dragging()) return;
+    fingerId = touch.fingerId;
+    grabOffset = 0.0f;
+    // Taking hold of the handle does not make it jump to the finger; a touch
+    // anywhere else on the slider sets the value there.
+    const RectTransform* handle = handleRect.Get();
+    if (handle && handle->gameObject().activeInHierarchy() &&
+        handle->RectangleContainsScreenPoint(touch.position)) {
+        grabOffset = touch.position.x - ScreenPointFor(currentValue).x;
+        return;
+    }
+    SetFromScreenX(touch.position.x);
+}
+
+void Slider::OnPointerDrag(const Touch& touch) {
+    if (touch.fingerId != fingerId || !interactable) return;
+    SetFromScreenX(touch.position.x - grabOffset);
+}
+
+void Slider::OnPointerUp(const Touch& touch, bool) {
+    if (touch.fingerId != fingerId) return;
+    // A finger may move and lift within one frame: where it lifted counts.
+    if (interactable && touch.phase == TouchPhase::Ended)
+        SetFromScreenX(touch.position.x - grabOffset);
+    fingerId = -1;
+}
+
+void AddSliderCommand(Engine& engine) {
+    namespace w = script_words;
+    engine.automationCommands["slider"] = [](std::string_view args) -> std::optional<std::string> {
+        std::string path = w::Required(args, "object path");
+        float target = static_cast<float>(w::Number(args, "value"));
+        w::NoMore(args);
+        GameObject* o = FindByPath(path);
+        if (!o) throw std::runtime_error("no object at '" + path + "'");
+        Slider* slider = o->GetComponent<Slider>();
+        if (!slider) throw std::runtime_error("'" + path + "' has no Slider");
+        float lo = std::min(slider->minValue, slider->maxValue);
+        float hi = std::max(slider->minValue, slider->maxValue);
+        if (!std::isfinite(target) || target < lo || target > hi)
+            throw std::runtime_error(
+                fmt::format("slider: {} is outside {}'s range {} to {}", target, path, lo, hi));
+        UiSystem* ui = UiSystem::Current();
+        if (!ui) throw std::runtime_error("slider: there is no UI");
+        glm::vec2 from = slider->ScreenPointFor(slider->value());
+        glm::vec2 to = slider->ScreenPointFor(target);
+        // A rectangle's right edge is outside it: at the top of the range the
+        // finger goes down just within.
+        if (const RectTransform* rt = slider->GetComponent<RectTransform>())
+            from.x = std::min(from.x, rt->GetScreenRect().max().x - 0.5f);
+        if (!ui->QueueDrag(from, to)) throw std::runtime_error("slider: there is no input");
+        GameObject* top = ui->Raycast(from);
+        Json out = {{"from", {ShortestDouble(from.x), ShortestDouble(from.y)}},
+                    {"to", {ShortestDouble(to.x), ShortestDouble(to.y)}},
+                    {"top", top ? Json(PathOf(*top)) : Json(nullptr)}};
+        return out.dump();
+    };
+}
+
+void RemoveSliderCommand(Engine& engine) {
+    engine.automationCommands.erase("slider");
+}
+
+}  // namespace engine
