@@ -16,7 +16,10 @@
 #include "game/player/FirstPersonController.h"
 #include "game/ui/AdsManager.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/BackButtonHandler.h"
+#include "game/ui/FocusLossHandler.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/UIManager.h"
 #include "game/util/FrameTimeOverlay.h"
 #include "game/util/OnCollisionEvent.h"
 #include "game/util/SlowMotionManager.h"
@@ -40,6 +43,9 @@ void RegisterGameTypes() {
     TypeRegistry::Register<AdsManager>("AdsManager");
     TypeRegistry::Register<OnCollisionEvent>("OnCollisionEvent");
     TypeRegistry::Register<MainMenu>("MainMenu");
+    TypeRegistry::Register<UIManager>("UIManager");
+    TypeRegistry::Register<BackButtonHandler>("BackButtonHandler");
+    TypeRegistry::Register<FocusLossHandler>("FocusLossHandler");
     TypeRegistry::Register<CameraTouchRotator>("CameraTouchRotator");
     TypeRegistry::Register<FirstPersonController>("FirstPersonController");
     TypeRegistry::Register<CameraHandler>("CameraHandler");

@@ -1,5 +1,6 @@
 """Draws the UI sprites (256x256 RGBA, transparent outside the disc):
-assets/textures/ui/play.png and exit.png, the main menu's play triangle and exit cross, and
+assets/textures/ui/play.png and exit.png, the main menu's play triangle and exit cross,
+pause.png and home.png, the level's pause and home buttons, and
 joystick_base.png and joystick_knob.png, the on-screen joystick, and
 crosshair.png, the aim mark in the middle of the view, and button_tile.png
 with interact_icon.png, the interact button's face and its notes.
@@ -84,6 +85,18 @@ def cross(x, y):
     return min(segment(x, y, 84, 84, 172, 172, 14), segment(x, y, 172, 84, 84, 172, 14))
 
 
+def pause_bars(x, y):
+    return min(box(x, y, 88, 72, 116, 184), box(x, y, 140, 72, 168, 184)) - 6
+
+
+def house(x, y):
+    """A roof over a box with a door cut out."""
+    roof = min(segment(x, y, 60, 126, 128, 60, 13), segment(x, y, 128, 60, 196, 126, 13))
+    walls = box(x, y, 82, 116, 174, 192)
+    door = box(x, y, 114, 146, 142, 192)
+    return min(roof, max(walls, -door))
+
+
 def badge(shape, top, bottom, rim_colour, shadow):
     """A lit disc with a darker rim and a white sign with a soft shadow."""
     def draw(px, py):
@@ -163,6 +176,8 @@ SPRITES = {
     "crosshair.png": crosshair,
     "button_tile.png": tile,
     "interact_icon.png": note_icon,
+    "pause.png": badge(pause_bars, (120, 180, 250), (60, 120, 220), (40, 80, 160), (30, 70, 150)),
+    "home.png": badge(house, (250, 200, 110), (230, 150, 60), (170, 100, 30), (160, 90, 30)),
     "exit.png": badge(cross, (240, 110, 110), (200, 50, 60), (140, 30, 40), (130, 30, 40)),
 }
 

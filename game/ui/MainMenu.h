@@ -1,9 +1,15 @@
-// The main menu's controller: the play button loads the level behind the
-// loading screen and the exit button quits. (The volume slider and its label
-// join it with the menus' slider and rich-text label.)
+// The main menu's controller: shows the stored music volume on the slider and
+// its number label, stores every change of the slider at once, loads the level
+// behind the loading screen on play and quits on exit.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Label;
+class Slider;
+}  // namespace engine
 
 namespace encore {
 
@@ -14,8 +20,17 @@ class MainMenu : public engine::Component {
 
     void PlayButton();
     void Exit();
+    /// Shows `value` (tenths of the stored volume) and stores it.
+    void OnVolumeChanged(float value);
 
     static void Reflect(engine::TypeInfo<MainMenu>& t);
+
+  protected:
+    void Start() override;
+
+  private:
+    engine::Ref<engine::Slider> volumeSlider;
+    engine::Ref<engine::Label> valueTxt;
 };
 
 }  // namespace encore

@@ -11,6 +11,7 @@ def test(binary, data_dir):
     out, _ = run(binary, [
         "frames 2",
         "call Systems GameManager.LoadScene \"Level\"",
+        "set Systems DataManager.gameDataSave.isTutorialFinished true",
         "frames 3",
         "set Player Transform.position [0, 1, 11]",
         "set Player Transform.eulerAngles [0, 0, 0]",

@@ -16,6 +16,7 @@ def test(binary, data_dir):
     _, *out = run(binary, [
         "frames 2",
         "call Systems GameManager.LoadScene \"Level\"",
+        "set Systems DataManager.gameDataSave.isTutorialFinished true",
         "frames 5",
         "get Player Transform.position",
         "joystick 0 1",

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/DataManager.h"
 #include "game/interaction/PlayerManager.h"
 #include "game/player/CameraTouchRotator.h"
 #include "game/player/FirstPersonController.h"
@@ -354,6 +355,7 @@ TEST(FirstPersonController, TheLevelsPlayerComesWiredAndUpright) {
     TestEngine engine(TestEngine::GameAssets());
     ASSERT_TRUE(engine->Start());
     engine.Frames(1);  // the boot scene moves on to the menu
+    encore::DataManager::Instance()->gameDataSave.isTutorialFinished = true;  // the HUD shows
     ASSERT_TRUE(engine->scenes.LoadSceneNow(engine->scenes.BuildIndexOf("Level")));
     engine.Frames(2);
     engine::GameObject* player = engine::FindByPath("Player");

@@ -18,6 +18,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/ui/Image.h"
+#include "game/core/DataManager.h"
 #include "game/interaction/InteractButton.h"
 #include "game/interaction/InteractionManager.h"
 #include "game/player/FirstPersonController.h"
@@ -49,6 +50,8 @@ struct Level {
         engine::TypeRegistry::Register<EventProbe>("EventProbe");
         EXPECT_TRUE(engine->Start());
         engine.Frames(1);  // the boot scene moves on to the menu
+        // A returning player: the tutorial panel would hide the button.
+        DataManager::Instance()->gameDataSave.isTutorialFinished = true;
         EXPECT_TRUE(engine->scenes.LoadSceneNow(engine->scenes.BuildIndexOf("Level")));
         player = engine::FindByPath("Player");
         camera = &engine::FindByPath("Player/Joint/Main Camera")->transform();

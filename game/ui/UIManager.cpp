@@ -1,0 +1,98 @@
+#include "game/ui/UIManager.h"
+
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
+#include "game/core/DataManager.h"
+#include "game/core/GameManager.h"
+#include "game/ui/AdsManager.h"
+#include "game/ui/AudioManager.h"
+#include "game/util/NumberText.h"
+
+namespace encore {
+
+void UIManager::Reflect(engine::TypeInfo<UIManager>& t) {
+    t.State("animator", &UIManager::animator)
+        .Field("volumeSlider", &UIManager::volumeSlider)
+        .Field("valueTxt", &UIManager::valueTxt)
+        .Field("tutorialPanel", &UIManager::tutorialPanel)
+        .Field("deactivateOnTutorial", &UIManager::deactivateOnTutorial)
+        .Operation("PauseGame", &UIManager::PauseGame)
+        .Operation("HomeButton", &UIManager::HomeButton)
+        .Operation("SetTutorialFinished", &UIManager::SetTutorialFinished)
+        .Operation("DeactivateObjectsOnTutorial", &UIManager::DeactivateObjectsOnTutorial)
+        .Operation("ShowInterstitial", &UIManager::ShowInterstitial)
+        .Operation("OnVolumeChanged", &UIManager::OnVolumeChanged)
+        .Operation("PlayUIAnimation", &UIManager::PlayUIAnimation);
+}
+
+void UIManager::Start() {
+    animator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
+    if (!volumeSlider || !valueTxt)
+        engine::Debug::Logf("UIManager on '{}': no volume slider or no label for it, so no volume",
+                            gameObject().name);
+    DataManager* data = DataManager::InstanceFor("UIManager");
+    if (!data) return;
+    const float shown = data->gameDataSave.audio.musicVolume * 10.0f;
+    if (engine::Slider* slider = volumeSlider.Get()) slider->SetValue(shown);
+    if (engine::Label* label = valueTxt.Get()) label->SetText(NumberToText(shown));
+    // Subscribed after the first value is set, so the level start stores nothing.
+    if (engine::Slider* slider = volumeSlider.Get())
+        slider->onValueChanged.Add(this, [this](float value) { OnVolumeChanged(value); });
+    if (!data->gameDataSave.isTutorialFinished) {
+        if (engine::GameObject* panel = tutorialPanel.Get()) panel->SetActive(true);
+        DeactivateObjectsOnTutorial(true);
+    }
+}
+
+void UIManager::PauseGame(bool val) {
+    engine::Time().timeScale = val ? 0.0f : 1.0f;
+}
+
+void UIManager::HomeButton() {
+    // Reset first, so the menu never starts frozen or in slow motion.
+    engine::Time().timeScale = 1.0f;
+    if (GameManager* game = GameManager::InstanceFor("UIManager")) game->LoadScene(kMainMenuScene);
+}
+
+void UIManager::SetTutorialFinished() {
+    DataManager* data = DataManager::InstanceFor("UIManager");
+    if (!data) return;
+    data->gameDataSave.isTutorialFinished = true;
+    data->SaveData();
+}
+
+void UIManager::DeactivateObjectsOnTutorial(bool val) {
+    for (const engine::Ref<engine::GameObject>& object : deactivateOnTutorial)
+        if (engine::GameObject* o = object.Get()) o->SetActive(!val);
+}
+
+void UIManager::ShowInterstitial() {
+    if (AdsManager* ads = AdsManager::InstanceFor("UIManager")) ads->ShowInterstitial();
+}
+
+void UIManager::OnVolumeChanged(float value) {
+    if (engine::Label* label = valueTxt.Get()) label->SetText(NumberToText(value));
+    if (AudioManager* audio = AudioManager::InstanceFor("UIManager"))
+        audio->SetVolume(value / 10.0f);
+    DataManager* data = DataManager::InstanceFor("UIManager");
+    if (!data) return;
+    data->gameDataSave.audio.musicVolume = value / 10.0f;
+    data->SaveData();
+}
+
+void UIManager::PlayUIAnimation() {
+    engine::Animator* a = animator.Get();
+    if (!a) {
+        engine::Debug::Logf("UIManager on '{}': no Animator here, no UI animation to play",
+                            gameObject().name);
+        return;
+    }
+    a->Play(engine::Animator::StringToHash(kUIAnimationState));
+}
+
+}  // namespace encore
