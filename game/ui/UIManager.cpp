@@ -11,7 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/ui/AdsManager.h"
 #include "game/ui/AudioManager.h"
-#include "game/util/NumberText.h"
+#include "game/ui/VolumeSetting.h"
 
 namespace encore {
 
@@ -32,17 +32,10 @@ void UIManager::Reflect(engine::TypeInfo<UIManager>& t) {
 
 void UIManager::Start() {
     animator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
-    if (!volumeSlider || !valueTxt)
-        engine::Debug::Logf("UIManager on '{}': no volume slider or no label for it, so no volume",
-                            gameObject().name);
+    ShowStoredVolume(*this, volumeSlider.Get(), valueTxt.Get(), "UIManager",
+                     [this](float value) { OnVolumeChanged(value); });
     DataManager* data = DataManager::InstanceFor("UIManager");
     if (!data) return;
-    const float shown = data->gameDataSave.audio.musicVolume * 10.0f;
-    if (engine::Slider* slider = volumeSlider.Get()) slider->SetValue(shown);
-    if (engine::Label* label = valueTxt.Get()) label->SetText(NumberToText(shown));
-    // Subscribed after the first value is set, so the level start stores nothing.
-    if (engine::Slider* slider = volumeSlider.Get())
-        slider->onValueChanged.Add(this, [this](float value) { OnVolumeChanged(value); });
     if (!data->gameDataSave.isTutorialFinished) {
         if (engine::GameObject* panel = tutorialPanel.Get()) panel->SetActive(true);
         DeactivateObjectsOnTutorial(true);
@@ -76,13 +69,11 @@ void UIManager::ShowInterstitial() {
 }
 
 void UIManager::OnVolumeChanged(float value) {
-    if (engine::Label* label = valueTxt.Get()) label->SetText(NumberToText(value));
+    ShowVolume(valueTxt.Get(), value);
+    // The level's audio changes at once; the menu's stored value waits for the next level.
     if (AudioManager* audio = AudioManager::InstanceFor("UIManager"))
         audio->SetVolume(value / 10.0f);
-    DataManager* data = DataManager::InstanceFor("UIManager");
-    if (!data) return;
-    data->gameDataSave.audio.musicVolume = value / 10.0f;
-    data->SaveData();
+    StoreVolume(value, "UIManager");
 }
 
 void UIManager::PlayUIAnimation() {

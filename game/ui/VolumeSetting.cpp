@@ -1,0 +1,37 @@
+#include "game/ui/VolumeSetting.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
+#include "game/core/DataManager.h"
+#include "game/util/NumberText.h"
+
+namespace encore {
+
+void ShowStoredVolume(engine::Component& owner, engine::Slider* slider, engine::Label* label,
+                      std::string_view reader, std::function<void(float)> onChange) {
+    if (!slider || !label)
+        engine::Debug::Logf("{} on '{}': no volume slider or no label for it, so no volume", reader,
+                            owner.gameObject().name);
+    DataManager* data = DataManager::InstanceFor(reader);
+    if (!data) return;
+    const float shown = data->gameDataSave.audio.musicVolume * 10.0f;
+    if (slider) slider->SetValue(shown);
+    ShowVolume(label, shown);
+    if (slider) slider->onValueChanged.Add(&owner, std::move(onChange));
+}
+
+void ShowVolume(engine::Label* label, float sliderValue) {
+    if (label) label->SetText(NumberToText(sliderValue));
+}
+
+void StoreVolume(float sliderValue, std::string_view reader) {
+    DataManager* data = DataManager::InstanceFor(reader);
+    if (!data) return;
+    data->gameDataSave.audio.musicVolume = sliderValue / 10.0f;
+    data->SaveData();
+}
+
+}  // namespace encore
