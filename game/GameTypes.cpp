@@ -14,6 +14,7 @@
 #include "game/player/CameraHandler.h"
 #include "game/player/CameraTouchRotator.h"
 #include "game/player/FirstPersonController.h"
+#include "game/player/ShowcaseDriver.h"
 #include "game/ui/AdsManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/BackButtonHandler.h"
@@ -50,6 +51,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<FirstPersonController>("FirstPersonController");
     TypeRegistry::Register<CameraHandler>("CameraHandler");
     TypeRegistry::Register<CameraEffects>("CameraEffects");
+    TypeRegistry::Register<ShowcaseDriver>("ShowcaseDriver");
 }
 
 }  // namespace encore

@@ -2,8 +2,12 @@
 assets/textures/ui/play.png and exit.png, the main menu's play triangle and exit cross,
 pause.png and home.png, the level's pause and home buttons, and
 joystick_base.png and joystick_knob.png, the on-screen joystick, and
-crosshair.png, the aim mark in the middle of the view, and button_tile.png
-with interact_icon.png, the interact button's face and its notes.
+crosshair.png, the aim mark in the middle of the view, button_tile.png
+with interact_icon.png, the interact button's face and its notes, and the
+showcase's buttons: showcase_focus.png (an eye: look at a character),
+showcase_release.png (arrows apart: zoom back out), showcase_shake.png (a jolt
+line), showcase_kick.png (an impact star), showcase_slow.png (an hourglass)
+and showcase_ball.png (a ball).
 
 Shapes are signed distances in pixels, so edges are smooth without
 supersampling. Standard library only; the same bytes every run."""
@@ -97,6 +101,78 @@ def house(x, y):
     return min(roof, max(walls, -door))
 
 
+def polygon(x, y, pts):
+    """Signed distance to a closed polygon: negative inside (even-odd rule)."""
+    d = 1e9
+    inside = False
+    for (ax, ay), (bx, by) in zip(pts, pts[1:] + pts[:1]):
+        d = min(d, segment(x, y, ax, ay, bx, by, 0.0))
+        if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return -d if inside else d
+
+
+def eye(x, y):
+    """An almond outline with a round pupil."""
+    lens = max(circle(x, y, 128, 218, 132), circle(x, y, 128, 38, 132))
+    return min(abs(lens) - 9, circle(x, y, 128, 128, 28))
+
+
+def arrow_head(x, y, tip, back, width):
+    (tx, ty), (bx, by) = tip, back
+    dx, dy = bx - tx, by - ty
+    n = math.hypot(dx, dy)
+    px, py = -dy / n * width, dx / n * width
+    return polygon(x, y, [(tx, ty), (bx + px, by + py), (bx - px, by - py)])
+
+
+def apart(x, y):
+    """Four arrows pointing out to the corners."""
+    d = 1e9
+    for sx, sy in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+        inner = (128 + sx * 26, 128 + sy * 26)
+        tip = (128 + sx * 84, 128 + sy * 84)
+        back = (128 + sx * 54, 128 + sy * 54)
+        d = min(d, segment(x, y, inner[0], inner[1], back[0], back[1], 9),
+                arrow_head(x, y, tip, back, 26))
+    return d
+
+
+JOLT = [(36, 140), (66, 140), (86, 84), (112, 186), (140, 62), (164, 166), (184, 116),
+        (220, 116)]
+
+
+def jolt(x, y):
+    return min(segment(x, y, ax, ay, bx, by, 10) for (ax, ay), (bx, by) in zip(JOLT, JOLT[1:]))
+
+
+def star(x, y):
+    """An impact: a star of eight points."""
+    pts = []
+    for i in range(16):
+        a = math.pi * 2 * i / 16 - math.pi / 2
+        r = 88 if i % 2 == 0 else 44
+        pts.append((128 + r * math.cos(a), 132 + r * math.sin(a)))
+    return polygon(x, y, pts)
+
+
+def hourglass(x, y):
+    """Two glass triangles between a top and a bottom bar, sand run down."""
+    glass = min(polygon(x, y, [(80, 70), (176, 70), (128, 128)]),
+                polygon(x, y, [(128, 128), (176, 186), (80, 186)]))
+    frame = min(box(x, y, 70, 54, 186, 70), box(x, y, 70, 186, 186, 202))
+    sand = polygon(x, y, [(104, 186), (152, 186), (128, 160)])
+    return min(abs(glass) - 7, frame, sand)
+
+
+def ball(x, y):
+    """A ball with a curved seam."""
+    disc = circle(x, y, 128, 128, 66)
+    seam = abs(circle(x, y, 128 + 160, 128, 116)) - 5
+    seam = min(seam, abs(circle(x, y, 128 - 160, 128, 116)) - 5)
+    return max(disc, -seam)
+
+
 def badge(shape, top, bottom, rim_colour, shadow):
     """A lit disc with a darker rim and a white sign with a soft shadow."""
     def draw(px, py):
@@ -179,6 +255,17 @@ SPRITES = {
     "pause.png": badge(pause_bars, (120, 180, 250), (60, 120, 220), (40, 80, 160), (30, 70, 150)),
     "home.png": badge(house, (250, 200, 110), (230, 150, 60), (170, 100, 30), (160, 90, 30)),
     "exit.png": badge(cross, (240, 110, 110), (200, 50, 60), (140, 30, 40), (130, 30, 40)),
+    "showcase_focus.png": badge(eye, (120, 180, 250), (60, 120, 220), (40, 80, 160),
+                                (30, 70, 150)),
+    "showcase_release.png": badge(apart, (110, 215, 210), (40, 160, 160), (25, 110, 115),
+                                  (20, 100, 105)),
+    "showcase_shake.png": badge(jolt, (255, 190, 90), (240, 130, 40), (180, 90, 25),
+                                (170, 80, 20)),
+    "showcase_kick.png": badge(star, (245, 120, 110), (205, 55, 60), (145, 30, 40),
+                               (135, 30, 40)),
+    "showcase_slow.png": badge(hourglass, (185, 140, 240), (125, 80, 205), (85, 50, 150),
+                               (80, 45, 140)),
+    "showcase_ball.png": badge(ball, (130, 220, 120), (45, 160, 70), (25, 110, 50), (20, 100, 40)),
 }
 
 

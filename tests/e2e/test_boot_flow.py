@@ -30,7 +30,7 @@ def boot_and_save(binary, data_dir):
         screen_after, slow, ok, log = out
     check(load_call == {"ok": True}, f"LoadScene: {load_call}")
     check(boot["loaded"] == ["Boot"], f"the game starts in the boot scene: {boot}")
-    check(boot["build"] == ["Boot", "MainMenu", "Level"], f"build list: {boot}")
+    check(boot["build"] == ["Boot", "MainMenu", "Level", "Showcase"], f"build list: {boot}")
     check(menu["loaded"] == ["MainMenu"], f"boot should move on to the menu: {menu}")
     check(boot_loaders == [], f"the boot loader should be gone with its scene: {boot_loaders}")
     check(not screen_before["active"], "the loading screen starts hidden")
