@@ -1,0 +1,124 @@
+"""The showcase through the binary: the robot backs up to the courtyard wall and
+the camera slides in, a drag in the look area orbits the view round it and the
+camera slides back out, the eye button focuses on Petal with a zoom and holds
+the robot still, the arrows release it, the shake button shakes the camera,
+the ball rolls into the pad and shakes it again, the hourglass dips the time
+scale and brings it back to 1, and the house goes home to the menu."""
+import math
+
+from encore_script import check, main, run
+
+CAMERA = "\"Rig/Pivot/Boom/Main Camera\""
+STEP_PX = 40  # a quarter of a degree per pixel of drag
+STEPS = 9
+
+
+def test(binary, data_dir):
+    drag = ["touch down 0 1000 600", "frames 1"]
+    for i in range(1, STEPS + 1):
+        drag += [f"touch move 0 {1000 + STEP_PX * i} 600", "frames 1"]
+    out, _ = run(binary, [
+        "frames 2",
+        "call Systems GameManager.LoadScene \"Showcase\"",
+        "frames 4",
+        "scenes",
+        "get Rig/Pivot/Boom Transform.localPosition",
+        # Back up to the wall behind: it comes between the robot and the camera.
+        "joystick 0 -1",
+        "frames 90",
+        "joystick 0 0",
+        "frames 20",
+        "get Cast/Rivet Transform.position",
+        "get Rig/Pivot/Boom Transform.localPosition",
+        # Orbit a quarter turn: the camera swings clear of the wall.
+        *drag,
+        "touch up 0",
+        "frames 20",
+        "get Rig CameraHandler.yawAngle",
+        "get Rig Transform.eulerAngles",
+        "get Rig/Pivot/Boom Transform.position",
+        "get Rig/Pivot/Boom Transform.localPosition",
+        # Focus on Petal; the stick does nothing meanwhile.
+        "tap Canvas/FocusButton",
+        "frames 2",
+        "get Rig CameraHandler.isFocusing",
+        "joystick 1 0",
+        "wait 0.5",
+        "joystick 0 0",
+        "frames 2",
+        f"get {CAMERA} Camera.fieldOfView",
+        "get Rig Transform.eulerAngles",
+        "get Cast/Rivet Transform.position",
+        # Release: the zoom goes back out and the orbit takes over again.
+        "tap Canvas/ReleaseButton",
+        "frames 2",
+        "get Rig CameraHandler.isFocusing",
+        "wait 0.5",
+        f"get {CAMERA} Camera.fieldOfView",
+        "get Rig Transform.eulerAngles",
+        # The shake button, then the rest pose once it has died away.
+        "tap Canvas/ShakeButton",
+        "frames 3",
+        f"get {CAMERA} CameraEffects.shakeTimeLeft",
+        "wait 0.6",
+        f"get {CAMERA} CameraEffects.shakeTimeLeft",
+        f"get {CAMERA} Transform.localPosition",
+        # The ball rolls into the pad, whose relay shakes the camera (a long
+        # shake, so that it is still under way when looked at).
+        "set Showcase ShowcaseDriver.shakeDuration 5",
+        "tap Canvas/BallButton",
+        "wait 2",
+        f"get {CAMERA} CameraEffects.shakeTimeLeft",
+        "get Ball Transform.position",
+        # Slow motion dips the time scale and climbs back to 1.
+        "tap Canvas/SlowButton",
+        "frames 14",
+        "engine",
+        "wait 1.2",
+        "engine",
+        "tap Canvas/HomeButton",
+        "frames 4",
+        "scenes",
+    ], data_dir)
+    (_, loaded, boom0, backed, boom_in, yaw, rig_euler, boom_world, boom_out, tap_focus,
+     focusing, fov_in, rig_focus, still, tap_release, released, fov_out, rig_back, tap_shake,
+     shaking, shaken, cam_rest, tap_ball, ball_shake, ball, tap_slow, slow, normal, tap_home,
+     home) = out
+    taps = {"Focus": tap_focus, "Release": tap_release, "Shake": tap_shake, "Ball": tap_ball,
+            "Slow": tap_slow, "Home": tap_home}
+    for name, tap in taps.items():
+        check(tap["top"] == f"Canvas/{name}Button", f"the tap lands on the {name} button: {tap}")
+
+    check(loaded["loaded"] == ["Showcase"], f"the showcase loads: {loaded}")
+    check(abs(boom0[2] + 5.0) < 1e-3, f"nothing in the way at the start: {boom0}")
+    check(backed[2] < -6.0, f"the stick backs the robot up: {backed}")
+    check(boom_in[2] > -4.0, f"the wall pulls the camera in: {boom_in}")
+
+    check(abs(yaw - STEPS * STEP_PX * 0.25) < 1.0, f"the drag turns the rig: {yaw}")
+    check(abs(rig_euler[1] - yaw) < 0.1 and abs(rig_euler[0]) < 0.1, f"a pure yaw: {rig_euler}")
+    check(boom_world[0] < backed[0] - 4.5, f"the camera swings round to the robot's side: "
+          f"{boom_world} around {backed}")
+    check(boom_out[2] < -4.95, f"clear of the wall the camera slides back out: {boom_out}")
+
+    check(focusing is True, "the eye focuses")
+    check(fov_in == 25.0, f"the focus zooms in: {fov_in}")
+    towards = math.degrees(math.atan2(3.8 - backed[0], 6.5 - backed[2]))  # Petal's place
+    check(abs(rig_focus[1] - towards) < 2.0, f"the rig faces Petal: {rig_focus} vs {towards}")
+    check(abs(still[0] - backed[0]) < 0.05 and abs(still[2] - backed[2]) < 0.05,
+          f"the robot holds still during a focus: {backed} -> {still}")
+    check(released is False, "the arrows release the focus")
+    check(fov_out == 60.0, f"the zoom goes back out: {fov_out}")
+    check(abs(rig_back[1] - yaw) < 0.1, f"the orbit takes over again: {rig_back}")
+
+    check(shaking > 0.0, f"the shake button shakes the camera: {shaking}")
+    check(shaken <= 1e-6 and cam_rest == [0.0, 0.0, 0.0],
+          f"the camera is back at rest: {shaken} {cam_rest}")
+    check(0.0 < ball_shake < 5.0, f"the ball in the pad shakes the camera: {ball_shake} {ball}")
+
+    check(slow["timeScale"] < 0.5, f"slow motion: {slow}")
+    check(normal["timeScale"] == 1.0, f"back to normal speed: {normal}")
+    check(home["loaded"] == ["MainMenu"], f"home goes to the menu: {home}")
+
+
+if __name__ == "__main__":
+    main(test)
