@@ -13,6 +13,7 @@ void MainMenu::Reflect(engine::TypeInfo<MainMenu>& t) {
     t.Field("volumeSlider", &MainMenu::volumeSlider)
         .Field("valueTxt", &MainMenu::valueTxt)
         .Operation("PlayButton", &MainMenu::PlayButton)
+        .Operation("ShowcaseButton", &MainMenu::ShowcaseButton)
         .Operation("Exit", &MainMenu::Exit)
         .Operation("OnVolumeChanged", &MainMenu::OnVolumeChanged);
 }
@@ -29,6 +30,10 @@ void MainMenu::OnVolumeChanged(float value) {
 
 void MainMenu::PlayButton() {
     if (GameManager* game = GameManager::InstanceFor("MainMenu")) game->LoadScene(kLevelScene);
+}
+
+void MainMenu::ShowcaseButton() {
+    if (GameManager* game = GameManager::InstanceFor("MainMenu")) game->LoadScene(kShowcaseScene);
 }
 
 void MainMenu::Exit() {

@@ -1,6 +1,6 @@
 // The main menu's controller: shows the stored music volume on the slider and
 // its number label, stores every change of the slider at once, loads the level
-// behind the loading screen on play and quits on exit.
+// (or the showcase) behind the loading screen and quits on exit.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -17,8 +17,11 @@ class MainMenu : public engine::Component {
   public:
     /// The level scene's name in the build.
     static constexpr const char* kLevelScene = "Level";
+    /// The scene where the reusable camera and effect pieces can be tried.
+    static constexpr const char* kShowcaseScene = "Showcase";
 
     void PlayButton();
+    void ShowcaseButton();
     void Exit();
     /// Shows `value` (tenths of the stored volume) and stores it.
     void OnVolumeChanged(float value);

@@ -1,5 +1,6 @@
-"""The main menu's two buttons through the real touch routing: play loads the
-level behind the loading screen, exit quits the game (and ends the script)."""
+"""The main menu's buttons through the real touch routing: play loads the level
+behind the loading screen, showcase loads the showcase, exit quits the game
+(and ends the script)."""
 from encore_script import check, main, run
 
 
@@ -20,6 +21,10 @@ def test(binary, data_dir):
     check(loading["active"], "the loading screen shows while the level loads")
     check(level["loaded"] == ["Level"], f"play leads to the level: {level}")
     check(not loaded["active"], "the loading screen hides again")
+    out, _ = run(binary, ["frames 2", "tap Canvas/ShowcaseButton", "frames 5", "scenes"], data_dir)
+    tap, showcase = out
+    check(tap["top"] == "Canvas/ShowcaseButton" and showcase["loaded"] == ["Showcase"],
+          f"the showcase button leads to the showcase: {out}")
     out, _ = run(binary, ["frames 2", "tap Canvas/ExitButton", "frames 5", "scenes"], data_dir)
     check(len(out) == 1, f"exit quits before the script's end: {out}")
 
