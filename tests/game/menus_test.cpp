@@ -191,7 +191,8 @@ TEST(LevelMenu, TheBackKeyAndLosingFocusPauseBehindThePausePanel) {
         game.engine.Frames(2);
         EXPECT_TRUE(game.Active("Canvas/PausePanel"));
         EXPECT_EQ(engine::Time().timeScale, 0.0f);
-        EXPECT_EQ(game.At<engine::AudioSource>("Audio")->volume(), volume) << "nothing else changes";
+        EXPECT_EQ(game.At<engine::AudioSource>("Audio")->volume(), volume)
+            << "nothing else changes";
         engine::Application().isFocused = true;
         // Resume hides the panel and restores normal speed.
         game.At<engine::Button>("Canvas/PausePanel/ResumeButton")->Press();
