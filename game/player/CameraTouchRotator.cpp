@@ -32,6 +32,13 @@ void CameraTouchRotator::Update() {
 
 void CameraTouchRotator::SampleTouches() {
     engine::RectTransform* area = touchArea.Get();
+    const float frameTime = engine::Time().deltaTime;
+    // A paused game turns nothing: the smoothing would hold the last drag's
+    // delta, and the controller applies it every frame, spinning the view.
+    if (frameTime <= 0.0f) {
+        Reset();
+        return;
+    }
     const std::vector<engine::Touch>& touches = engine::Input::touches();
     for (size_t i = 0; area && i < touches.size(); ++i) {
         const engine::Touch& touch = touches[i];
@@ -40,7 +47,6 @@ void CameraTouchRotator::SampleTouches() {
         bool moved = touch.phase == engine::TouchPhase::Moved;
         float rawHorizontal = moved ? touch.deltaPosition.x * sensitivity : 0.0f;
         float rawVertical = moved ? touch.deltaPosition.y * sensitivity : 0.0f;
-        float frameTime = engine::Time().deltaTime;
         float t = std::clamp(frameTime * kSmoothingRate, 0.0f, 1.0f);
         horizontalDeltaValue += (rawHorizontal - horizontalDeltaValue) * t;
         t = std::clamp(frameTime * kSmoothingRate, 0.0f, 1.0f);

@@ -188,8 +188,8 @@ void FirstPersonController::Update() {
 }
 
 void FirstPersonController::Look() {
-    // The deltas are already per frame, so they are not scaled by the frame time:
-    // the view still turns while the game is paused.
+    // The deltas are already per frame, so they are not scaled by the frame time;
+    // they are applied at a time scale of 0 too (the look input gives none then).
     const CameraTouchRotator* look = lookInput.Get();
     const float horizontal = look ? look->horizontalDelta() : 0.0f;
     const float vertical = look ? look->verticalDelta() : 0.0f;

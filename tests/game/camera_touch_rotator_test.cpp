@@ -81,24 +81,27 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, Smoothing,
                          ::testing::Values(SmoothingCase{1.0f, 5.0f},    // 16.7 ms: t = 1
                                            SmoothingCase{0.6f, 5.0f},    // 10 ms: t = 1
                                            SmoothingCase{0.3f, 2.5f},    // 5 ms: t = 0.5
-                                           SmoothingCase{0.0f, 0.0f}));  // paused: t = 0
+                                           SmoothingCase{0.0f, 0.0f}));  // paused: nothing
 
-TEST(CameraTouchRotator, PausedKeepsTheDeltasUntilNoTouchIsInside) {
+TEST(CameraTouchRotator, APausedGameTurnsNothingWhileTheFingerStays) {
     LookArea a;
     a.input->InjectDown(0, kInside);
     a.Frame();
     a.input->InjectMove(0, kInside + glm::vec2(8.0f, 6.0f));
     a.Frame();
+    ASSERT_FLOAT_EQ(a.H(), 4.0f);
     a.engine->time.timeScale = 0.0f;
-    a.Frame();
-    a.input->InjectMove(0, kInside + glm::vec2(30.0f, 6.0f));
-    a.Frame();
-    EXPECT_FLOAT_EQ(a.H(), 4.0f);
-    EXPECT_FLOAT_EQ(a.V(), 3.0f);
-    a.input->InjectMove(0, kOutside);  // slides out of the area
-    a.Frame();
+    a.Frame();  // the finger rests on the area: the last drag must not go on turning
     EXPECT_EQ(a.H(), 0.0f);
     EXPECT_EQ(a.V(), 0.0f);
+    a.input->InjectMove(0, kInside + glm::vec2(30.0f, 6.0f));
+    a.Frame();
+    EXPECT_EQ(a.H(), 0.0f);
+    a.engine->time.timeScale = 1.0f;
+    a.Frame();  // the new scale sets the next frame's time
+    a.input->InjectMove(0, kInside + glm::vec2(40.0f, 6.0f));
+    a.Frame();
+    EXPECT_FLOAT_EQ(a.H(), 5.0f);  // running again, the drag turns the view again
 }
 
 TEST(CameraTouchRotator, TheFirstTouchInsideDecides) {

@@ -201,6 +201,27 @@ TEST(LevelMenu, TheBackKeyAndLosingFocusPauseBehindThePausePanel) {
     }
 }
 
+TEST(LevelMenu, AFingerHeldOnTheLookAreaDoesNotSpinThePausedView) {
+    TempDir data;
+    Game game(data.path());
+    DataManager::Instance()->gameDataSave.isTutorialFinished = true;
+    game.ToLevel();
+    engine::InputSystem* input = engine::InputSystem::Current();
+    engine::Transform& body = engine::FindByPath("Player")->transform();
+    input->InjectDown(0, {1200.0f, 700.0f});
+    game.engine.Frames(1);
+    input->InjectMove(0, {1220.0f, 700.0f});
+    game.engine.Frames(1);
+    UIManager::Instance()->PauseGame(true);
+    game.engine.Frames(1);
+    const float yaw = body.localEulerAngles().y;
+    game.engine.Frames(30);
+    EXPECT_NEAR(body.localEulerAngles().y, yaw, 1e-3f);
+    input->InjectUp(0);
+    game.engine.Frames(2);
+    EXPECT_NEAR(body.localEulerAngles().y, yaw, 1e-3f);
+}
+
 TEST(LevelMenu, AnEmptyListToHideDoesNothing) {
     TestEngine engine(TestEngine::Fixture("game-core-bare"));
     ASSERT_TRUE(engine->Start());
