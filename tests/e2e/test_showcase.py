@@ -3,7 +3,7 @@ the camera slides in, a drag in the look area orbits the view round it and the
 camera slides back out, the eye button focuses on Petal with a zoom and holds
 the robot still, the arrows release it, the shake button shakes the camera,
 the ball rolls into the pad and shakes it again, the hourglass dips the time
-scale and brings it back to 1, and the house goes home to the menu."""
+scale and brings it back to 1, and the house (or Escape) goes home to the menu."""
 import math
 
 from encore_script import check, main, run
@@ -118,6 +118,12 @@ def test(binary, data_dir):
     check(slow["timeScale"] < 0.5, f"slow motion: {slow}")
     check(normal["timeScale"] == 1.0, f"back to normal speed: {normal}")
     check(home["loaded"] == ["MainMenu"], f"home goes to the menu: {home}")
+
+    # Escape (a phone's back button) goes home too.
+    out, _ = run(binary, ["frames 2", "call Systems GameManager.LoadScene \"Showcase\"",
+                          "frames 4", "key down Escape", "frames 2", "key up Escape", "frames 4",
+                          "scenes"], data_dir)
+    check(out[-1]["loaded"] == ["MainMenu"], f"Escape goes home: {out}")
 
 
 if __name__ == "__main__":
