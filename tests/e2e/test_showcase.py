@@ -14,9 +14,9 @@ STEPS = 9
 
 
 def test(binary, data_dir):
-    drag = ["touch down 0 1000 600", "frames 1"]
+    drag = ["touch down 0 1000 800", "frames 1"]
     for i in range(1, STEPS + 1):
-        drag += [f"touch move 0 {1000 + STEP_PX * i} 600", "frames 1"]
+        drag += [f"touch move 0 {1000 + STEP_PX * i} 800", "frames 1"]
     out, _ = run(binary, [
         "frames 2",
         "call Systems GameManager.LoadScene \"Showcase\"",
