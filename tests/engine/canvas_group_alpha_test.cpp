@@ -9,10 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiSystem.h"
-#include "tests/engine/UiTestScene.h"
+#include "tests/engine/OffscreenUiTest.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine_tests {
@@ -76,43 +75,24 @@ TEST(CanvasGroupAlpha, AlphaIsAPropertyThatClamps) {
     EXPECT_EQ(alpha->get(group), engine::Json(0.25));
 }
 
-class CanvasGroupRender : public ::testing::Test {
+class CanvasGroupRender : public OffscreenUiTest {
   protected:
-    void SetUp() override {
-        engine::Debug::SetEcho(false);
-        game = std::make_unique<engine::Engine>(
-            OffscreenUiOptions(dir.path(), testing_support::TestEngine::GameAssets()));
-        renderer = game->GetSubsystem<engine::RenderSystem>();
-        if (!renderer || !renderer->ok()) GTEST_SKIP() << "no offscreen GL context here";
-        canvas = &AddCanvas(*game, "Canvas").gameObject();
-    }
     /// The colour drawn at a pixel (bottom-left origin) this frame.
     glm::ivec3 At(int x, int y) {
-        game->Frame();
-        std::vector<uint8_t> pixels;
-        int w = 0, h = 0;
-        EXPECT_TRUE(renderer->ReadFrame(pixels, w, h));
-        const uint8_t* p = &pixels[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+        const FramePixels frame = DrawFrame();
+        const uint8_t* p = frame.At(x, y);
         return {p[0], p[1], p[2]};
     }
     /// How many pixels of the row through the centre are red.
     int RedWidth() {
-        game->Frame();
-        std::vector<uint8_t> pixels;
-        int w = 0, h = 0;
-        EXPECT_TRUE(renderer->ReadFrame(pixels, w, h));
+        const FramePixels frame = DrawFrame();
         int n = 0;
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = &pixels[(static_cast<size_t>(h / 2) * w + x) * 4];
+        for (int x = 0; x < frame.width; ++x) {
+            const uint8_t* p = frame.At(x, frame.height - 1 - frame.height / 2);
             n += p[0] > 200 && p[2] < 50;
         }
         return n;
     }
-
-    testing_support::TempDir dir;
-    std::unique_ptr<engine::Engine> game;
-    engine::RenderSystem* renderer = nullptr;
-    engine::GameObject* canvas = nullptr;
 };
 
 TEST_F(CanvasGroupRender, AHalfTransparentPictureBlendsWithTheBackground) {

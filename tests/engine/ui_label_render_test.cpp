@@ -12,24 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
-#include "tests/engine/UiTestScene.h"
-#include "tests/support/TestEngine.h"
+#include "tests/engine/OffscreenUiTest.h"
 
 namespace engine_tests {
 namespace {
-
-struct Box {
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  ///< pixels, bottom-left origin, inclusive
-    int count = 0;
-    float centerX() const { return (x0 + x1) * 0.5f; }
-    int height() const { return y1 - y0 + 1; }
-};
-
-using PixelTest = std::function<bool(const uint8_t* rgba)>;
 
 bool Reddish(const uint8_t* p) {
     return p[0] > 128 && p[1] < 40 && p[2] < 40;
@@ -44,21 +33,13 @@ const RectSettings kTextBox{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1
 // ... which shows at x 60..260, y 65..115.
 constexpr int kLeft = 60, kRight = 259, kBottom = 65, kTop = 114;
 
-class LabelRenderTest : public ::testing::Test {
+class LabelRenderTest : public OffscreenUiTest {
   protected:
     void SetUp() override { Start(320, 180); }
 
     void Start(int width, int height) {
-        engine::Debug::SetEcho(false);
-        game.reset();
-        engine::EngineOptions options =
-            OffscreenUiOptions(dir.path(), testing_support::TestEngine::GameAssets());
-        options.screenWidth = width;
-        options.screenHeight = height;
-        game = std::make_unique<engine::Engine>(options);
-        renderer = game->GetSubsystem<engine::RenderSystem>();
-        if (!renderer || !renderer->ok()) GTEST_SKIP() << "no offscreen GL context here";
-        canvas = &AddCanvas(*game, "Canvas").gameObject();
+        OffscreenUiTest::Start(width, height);
+        if (!canvas) return;
         // A black backdrop, so text edges blend with a known colour.
         AddElement(*game, "Backdrop", *canvas, kFull)
             .gameObject()
@@ -76,36 +57,6 @@ class LabelRenderTest : public ::testing::Test {
         label->alignment = engine::TextAnchor::MiddleCenter;
         return *label;
     }
-
-    /// Where this frame's pixels pass `test`; with `rows`, each row's mean x too.
-    Box Find(const PixelTest& test, std::vector<float>* rows = nullptr) {
-        game->Frame();
-        std::vector<uint8_t> pixels;
-        int w = 0, h = 0;
-        EXPECT_TRUE(renderer->ReadFrame(pixels, w, h));
-        Box b;
-        if (rows) rows->assign(h, NAN);
-        for (int row = 0; row < h; ++row) {
-            float sum = 0;
-            int n = 0;
-            for (int x = 0; x < w; ++x) {
-                const uint8_t* p = &pixels[(static_cast<size_t>(row) * w + x) * 4];
-                if (!test(p)) continue;
-                int y = h - 1 - row;
-                b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y),
-                     b.count + 1};
-                sum += x;
-                ++n;
-            }
-            if (rows && n) (*rows)[h - 1 - row] = sum / n;
-        }
-        return b;
-    }
-
-    testing_support::TempDir dir;
-    std::unique_ptr<engine::Engine> game;
-    engine::RenderSystem* renderer = nullptr;
-    engine::GameObject* canvas = nullptr;
 };
 
 TEST_F(LabelRenderTest, GlyphsLandInTheRectangleInTheLabelsAndTheTagsColours) {
@@ -191,7 +142,7 @@ TEST_F(LabelRenderTest, TextGrowsWithTheCanvasAndTheObjectsScale) {
     AddLabel("Text", *canvas, "Hello");
     Box small = Find(Reddish);
     Start(640, 360);
-    if (!renderer || !renderer->ok()) return;
+    if (!canvas) return;
     engine::Label& label = AddLabel("Text", *canvas, "Hello");
     Box large = Find(Reddish);
     ASSERT_GT(small.count, 0);

@@ -6,48 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
-#include "tests/engine/UiTestScene.h"
-#include "tests/support/TestEngine.h"
+#include "tests/engine/OffscreenUiTest.h"
 
 namespace engine_tests {
 namespace {
 
-struct Box {
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  ///< pixels, bottom-left origin, inclusive
-    int count = 0;
-};
-
-class UiRenderTest : public ::testing::Test {
+class UiRenderTest : public OffscreenUiTest {
   protected:
-    void SetUp() override {
-        engine::Debug::SetEcho(false);
-        game = std::make_unique<engine::Engine>(
-            OffscreenUiOptions(dir.path(), testing_support::TestEngine::GameAssets()));
-        renderer = game->GetSubsystem<engine::RenderSystem>();
-        if (!renderer || !renderer->ok()) GTEST_SKIP() << "no offscreen GL context here";
-        canvas = &AddCanvas(*game, "Canvas").gameObject();
-    }
-
     /// Where this frame shows `rgb` (within a small tolerance).
     Box Find(glm::ivec3 rgb) {
-        game->Frame();
-        std::vector<uint8_t> pixels;
-        int w = 0, h = 0;
-        EXPECT_TRUE(renderer->ReadFrame(pixels, w, h));
-        Box b;
-        for (int row = 0; row < h; ++row)
-            for (int x = 0; x < w; ++x) {
-                const uint8_t* p = &pixels[(static_cast<size_t>(row) * w + x) * 4];
-                if (std::abs(p[0] - rgb.r) > 2 || std::abs(p[1] - rgb.g) > 2 ||
-                    std::abs(p[2] - rgb.b) > 2)
-                    continue;
-                int y = h - 1 - row;
-                b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y),
-                     b.count + 1};
-            }
-        return b;
+        return OffscreenUiTest::Find([rgb](const uint8_t* p) {
+            return std::abs(p[0] - rgb.r) <= 2 && std::abs(p[1] - rgb.g) <= 2 &&
+                   std::abs(p[2] - rgb.b) <= 2;
+        });
     }
     static void ExpectBox(const Box& b, int x0, int y0, int width, int height) {
         EXPECT_EQ(b.x0, x0);
@@ -56,11 +28,6 @@ class UiRenderTest : public ::testing::Test {
         EXPECT_EQ(b.y1 - b.y0 + 1, height);
         EXPECT_EQ(b.count, width * height);  // filled, not just framed
     }
-
-    testing_support::TempDir dir;
-    std::unique_ptr<engine::Engine> game;
-    engine::RenderSystem* renderer = nullptr;
-    engine::GameObject* canvas = nullptr;
 };
 
 const RectSettings kCentre{
