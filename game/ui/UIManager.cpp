@@ -32,9 +32,8 @@ void UIManager::Reflect(engine::TypeInfo<UIManager>& t) {
 
 void UIManager::Start() {
     animator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
-    ShowStoredVolume(*this, volumeSlider.Get(), valueTxt.Get(), "UIManager",
-                     [this](float value) { OnVolumeChanged(value); });
-    DataManager* data = DataManager::InstanceFor("UIManager");
+    DataManager* data = ShowStoredVolume(*this, volumeSlider.Get(), valueTxt.Get(), "UIManager",
+                                         [this](float value) { OnVolumeChanged(value); });
     if (!data) return;
     if (!data->gameDataSave.isTutorialFinished) {
         if (engine::GameObject* panel = tutorialPanel.Get()) panel->SetActive(true);

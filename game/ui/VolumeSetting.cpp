@@ -10,17 +10,19 @@
 
 namespace encore {
 
-void ShowStoredVolume(engine::Component& owner, engine::Slider* slider, engine::Label* label,
-                      std::string_view reader, std::function<void(float)> onChange) {
+DataManager* ShowStoredVolume(engine::Component& owner, engine::Slider* slider,
+                              engine::Label* label, std::string_view reader,
+                              std::function<void(float)> onChange) {
     if (!slider || !label)
         engine::Debug::Logf("{} on '{}': no volume slider or no label for it, so no volume", reader,
                             owner.gameObject().name);
     DataManager* data = DataManager::InstanceFor(reader);
-    if (!data) return;
+    if (!data) return nullptr;
     const float shown = data->gameDataSave.audio.musicVolume * 10.0f;
     if (slider) slider->SetValue(shown);
     ShowVolume(label, shown);
     if (slider) slider->onValueChanged.Add(&owner, std::move(onChange));
+    return data;
 }
 
 void ShowVolume(engine::Label* label, float sliderValue) {

@@ -15,11 +15,15 @@ class Slider;
 
 namespace encore {
 
+class DataManager;
+
 /// Shows the stored volume on `slider` and `label`, then subscribes `onChange`
 /// to the slider (owned by `owner`), so setting the first value stores nothing.
 /// `reader` names the caller in the line logged when no DataManager is there.
-void ShowStoredVolume(engine::Component& owner, engine::Slider* slider, engine::Label* label,
-                      std::string_view reader, std::function<void(float)> onChange);
+/// Returns the DataManager it read, or null.
+DataManager* ShowStoredVolume(engine::Component& owner, engine::Slider* slider,
+                              engine::Label* label, std::string_view reader,
+                              std::function<void(float)> onChange);
 /// Writes a slider value on the label as a number.
 void ShowVolume(engine::Label* label, float sliderValue);
 /// Stores a slider value as the music volume (a tenth of it) and saves.
