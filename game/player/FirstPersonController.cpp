@@ -14,6 +14,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/ui/RectTransform.h"
+#include "game/player/VelocityChange.h"
 
 namespace encore {
 
@@ -334,11 +335,7 @@ void FirstPersonController::FixedUpdate() {
 glm::vec3 FirstPersonController::VelocityChangeTowards(float h, float v, float speed) const {
     const glm::vec3 target = transform().rotation() * glm::vec3(h, 0.0f, v) * speed;
     const glm::vec3 current = rigidBody ? rigidBody->velocity() : glm::vec3(0.0f);
-    glm::vec3 change = target - current;
-    change.x = std::clamp(change.x, -maxVelocityChange, maxVelocityChange);
-    change.z = std::clamp(change.z, -maxVelocityChange, maxVelocityChange);
-    change.y = 0.0f;  // gravity and jumps keep the vertical velocity to themselves
-    return change;
+    return VelocityChange(target, current, maxVelocityChange);
 }
 
 void FirstPersonController::Move(float stepTime) {

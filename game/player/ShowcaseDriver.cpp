@@ -14,6 +14,7 @@
 #include "engine/scene/ObjectPath.h"
 #include "game/core/GameManager.h"
 #include "game/player/CameraEffects.h"
+#include "game/player/VelocityChange.h"
 #include "game/util/SlowMotionManager.h"
 
 namespace encore {
@@ -74,12 +75,8 @@ void ShowcaseDriver::FixedUpdate() {
     const engine::Transform& view = handler->transform();
     glm::vec3 direction = view.right() * h + view.forward() * v;
     direction.y = 0.0f;
-    const glm::vec3 current = body->velocity();
-    glm::vec3 change = direction * walkSpeed - current;
-    change.x = std::clamp(change.x, -maxVelocityChange, maxVelocityChange);
-    change.z = std::clamp(change.z, -maxVelocityChange, maxVelocityChange);
-    change.y = 0.0f;  // gravity keeps the vertical velocity to itself
-    body->AddForce(change, engine::ForceMode::VelocityChange);
+    body->AddForce(VelocityChange(direction * walkSpeed, body->velocity(), maxVelocityChange),
+                   engine::ForceMode::VelocityChange);
 
     if (glm::length(direction) < 0.1f) return;
     // Turn to face the way it walks, the short way round.
