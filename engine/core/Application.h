@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/core/Event.h"
+
 namespace engine {
 
 struct ApplicationState {
@@ -21,8 +23,18 @@ struct ApplicationState {
     /// False while the window has lost focus or the app is in the background.
     bool isFocused = true;
 
+    /// Told with the new state whenever focus is lost or regained.
+    Callbacks<bool> focusChanged;
+
     /// Asks the main loop to end after the current frame.
     void Quit() { quitRequested = true; }
+    /// The one way focus changes: the platform's focus and background events
+    /// and automation's `focus` command all come through here.
+    void SetFocused(bool focused) {
+        if (focused == isFocused) return;
+        isFocused = focused;
+        focusChanged.Invoke(focused);
+    }
 };
 
 /// SDL's preference path for the game (~/.local/share/<org>/<app> on Linux),
