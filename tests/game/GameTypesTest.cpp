@@ -9,7 +9,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/util/SlowMotionManager.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
