@@ -1,5 +1,5 @@
-// Helpers shared by the game's tests: live objects made on the spot, a look
-// at a component's working state through reflection, and small file helpers.
+// Helpers shared by the game's tests: managers on live objects made on the
+// spot, and small file helpers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,58 +11,16 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Lifecycle.h"
-#include "engine/reflect/TypeRegistry.h"
-#include "engine/scene/Scene.h"
+#include "tests/support/LiveObjects.h"
 
 namespace game_tests {
-
-/// A new root object in the active scene (the persistent one when none is
-/// loaded), already live: components added to it wake at once.
-inline engine::GameObject* SpawnObject(const std::string& name) {
-    engine::SceneManager& scenes = engine::Scenes();
-    engine::Scene* scene = scenes.activeScene();
-    if (!scene) scene = &scenes.persistentScene();
-    auto owned = std::make_unique<engine::GameObject>(name);
-    engine::GameObject* object = owned.get();
-    scene->AddRoot(std::move(owned));
-    engine::Lifecycle::MakeLive(*object);
-    return object;
-}
 
 /// A manager of type T on a new live object.
 template <class T>
 T* AddManager(const std::string& objectName) {
-    return SpawnObject(objectName)->AddComponent<T>();
-}
-
-/// A field or working-state value of a registered component, as automation sees it.
-inline engine::Json FieldOf(const engine::Component& component, std::string_view field) {
-    const engine::TypeDesc* type = engine::TypeRegistry::Find(typeid(component));
-    const engine::FieldDesc* desc = type ? type->FindField(field) : nullptr;
-    if (!desc) {
-        ADD_FAILURE() << "no field '" << field << "' on " << typeid(component).name();
-        return nullptr;
-    }
-    return desc->get(static_cast<const void*>(&component));
-}
-
-/// Sets a field or working-state value as the automation `set` command would.
-inline void SetFieldOf(engine::Component& component, std::string_view field,
-                       const engine::Json& value) {
-    const engine::TypeDesc* type = engine::TypeRegistry::Find(typeid(component));
-    const engine::FieldDesc* desc = type ? type->FindField(field) : nullptr;
-    if (!desc) {
-        ADD_FAILURE() << "no field '" << field << "' on " << typeid(component).name();
-        return;
-    }
-    const std::string error = desc->set(static_cast<void*>(&component), value, {});
-    if (!error.empty()) ADD_FAILURE() << field << ": " << error;
+    return testing_support::SpawnObject(objectName)->AddComponent<T>();
 }
 
 inline std::string ReadFile(const std::string& path) {

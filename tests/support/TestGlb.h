@@ -19,8 +19,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Lifecycle.h"
 #include "engine/render/Model.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine_tests {
@@ -281,10 +281,7 @@ class CastTest : public ::testing::Test {
             animator->controller = std::move(controller);
             object->AddComponent(std::move(animator));
         }
-        engine::GameObject* raw = object.get();
-        (*te)->scenes.persistentScene().AddRoot(std::move(object));
-        engine::Lifecycle::MakeLive(*raw);
-        return raw;
+        return testing_support::SpawnObject(std::move(object), &(*te)->scenes.persistentScene());
     }
 };
 

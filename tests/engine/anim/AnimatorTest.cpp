@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/reflect/TypeRegistry.h"
+#include "tests/support/FieldAccess.h"
 #include "tests/support/TestGlb.h"
 
 namespace engine_tests {
@@ -57,9 +57,7 @@ class AnimatorTest : public CastTest {
         te->Frames(1);
         return hips->localRotation;
     }
-    engine::Json Get(const char* field) const {
-        return engine::TypeRegistry::Find("Animator")->FindField(field)->get(animator);
-    }
+    engine::Json Get(const char* field) const { return testing_support::FieldOf(*animator, field); }
 
     std::shared_ptr<engine::AnimatorController> controller;
     engine::GameObject* actor = nullptr;

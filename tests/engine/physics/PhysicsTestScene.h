@@ -11,11 +11,11 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Lifecycle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine_tests {
@@ -66,10 +66,7 @@ class PhysicsTest : public ::testing::Test {
         return box;
     }
     engine::GameObject* Live(std::unique_ptr<engine::GameObject> o) {
-        engine::GameObject* raw = o.get();
-        (*te)->scenes.persistentScene().AddRoot(std::move(o));
-        engine::Lifecycle::MakeLive(*raw);
-        return raw;
+        return testing_support::SpawnObject(std::move(o), &(*te)->scenes.persistentScene());
     }
     engine::GameObject* Box(const std::string& name, glm::vec3 position,
                             glm::vec3 size = glm::vec3(1.0f), int layer = 0, bool trigger = false) {

@@ -7,8 +7,8 @@
 
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Lifecycle.h"
 #include "engine/render/Camera.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine_tests {
@@ -33,9 +33,7 @@ struct CameraWorld {
         auto object = std::make_unique<GameObject>(name);
         object->tag = tag;
         auto* camera = object->AddComponent<Camera>();
-        GameObject* raw = object.get();
-        game->scenes.persistentScene().AddRoot(std::move(object));
-        engine::Lifecycle::MakeLive(*raw);
+        testing_support::SpawnObject(std::move(object), &game->scenes.persistentScene());
         return camera;
     }
 };

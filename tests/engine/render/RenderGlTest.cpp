@@ -7,13 +7,13 @@
 
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Lifecycle.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gui.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshCodec.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderers.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine_tests {
@@ -56,13 +56,10 @@ class RenderGlTest : public ::testing::Test {
     }
 
     GameObject& Add(const char* name, glm::vec3 position, glm::vec3 euler = {}) {
-        auto object = std::make_unique<GameObject>(name);
-        object->transform().localPosition = position;
-        object->transform().SetLocalEulerAngles(euler);
-        GameObject* raw = object.get();
-        game->scenes.persistentScene().AddRoot(std::move(object));
-        engine::Lifecycle::MakeLive(*raw);
-        return *raw;
+        GameObject& object = *testing_support::SpawnObject(name, &game->scenes.persistentScene());
+        object.transform().localPosition = position;
+        object.transform().SetLocalEulerAngles(euler);
+        return object;
     }
 
     /// A camera at `position` looking along +z, and a light from over its left shoulder.

@@ -14,6 +14,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "tests/engine/ui/UiTestScene.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine_tests {
@@ -237,8 +238,7 @@ TEST(SliderScene, ASceneValueIsSettledWhenTheSliderWakes) {
                                               engine::WorldReadContext()),
                   "")
             << field;
-    game->scenes.persistentScene().AddRoot(std::move(owned));
-    engine::Lifecycle::MakeLive(o);
+    testing_support::SpawnObject(std::move(owned), &game->scenes.persistentScene());
     EXPECT_EQ(slider->value(), 7.0f);
     EXPECT_EQ(type->FindField("value")->get(slider), engine::Json(7.0));
 }

@@ -7,11 +7,11 @@
 
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Lifecycle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/LiveObjects.h"
 
 namespace engine_tests {
 
@@ -35,12 +35,7 @@ struct RectSettings {
 
 inline engine::GameObject& AddUiObject(engine::Engine& game, const std::string& name,
                                        engine::GameObject* parent) {
-    auto owned = std::make_unique<engine::GameObject>(name);
-    engine::GameObject* o = owned.get();
-    game.scenes.persistentScene().AddRoot(std::move(owned));
-    if (parent) o->transform().SetParent(&parent->transform(), false);
-    engine::Lifecycle::MakeLive(*o);
-    return *o;
+    return *testing_support::SpawnObject(name, &game.scenes.persistentScene(), parent);
 }
 
 inline engine::Canvas& AddCanvas(engine::Engine& game, const std::string& name, float match = 0.0f,

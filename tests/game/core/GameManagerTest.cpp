@@ -22,13 +22,14 @@
 #include "engine/scene/Prefab.h"
 #include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
+#include "tests/support/FieldAccess.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
 using encore::GameManager;
-using game_tests::FieldOf;
 using testing_support::Contains;
+using testing_support::FieldOf;
 using testing_support::TestEngine;
 
 constexpr const char* kCompleteLine = "GameManager: scene operation complete";

@@ -8,13 +8,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Lifecycle.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/DataManager.h"
 #include "game/interaction/Character.h"
 #include "game/interaction/LevelManager.h"
 #include "game/ui/AudioManager.h"
+#include "tests/support/FieldAccess.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -57,34 +57,27 @@ std::shared_ptr<engine::AnimatorController> Controller(float idleLength, float i
 struct Stage {
     Stage(float clipSeconds, float animationSeconds) : engine(TestEngine::Fixture("game-stage")) {
         EXPECT_TRUE(engine->Start());
-        engine::Scene* scene = engine->scenes.activeScene();
-        auto add = [&](const char* name) {
-            auto o = std::make_unique<engine::GameObject>(name);
-            engine::GameObject* raw = o.get();
-            scene->AddRoot(std::move(o));
-            return raw;
-        };
-        engine::GameObject* audioObject = add("Audio");
+        // Each object is wired before it goes live, so that it wakes complete.
+        auto audioObject = std::make_unique<engine::GameObject>("Audio");
         source = audioObject->AddComponent<engine::AudioSource>();
         audio = audioObject->AddComponent<AudioManager>();
-        engine::GameObject* performer = add("Performer");
+        auto performer = std::make_unique<engine::GameObject>("Performer");
         animator = performer->AddComponent<engine::Animator>();
         animator->controller = Controller(2.0f, animationSeconds);
         character = performer->AddComponent<Character>();
         character->clip = SilentClip(clipSeconds);
         character->interactionAnimation = animator->controller->states[1].clip;
-        engine::GameObject* levelObject = add("LevelManager");
+        auto levelObject = std::make_unique<engine::GameObject>("LevelManager");
         level = levelObject->AddComponent<LevelManager>();
         level->characters = {engine::Ref<Character>(character)};
-        for (engine::GameObject* o : {audioObject, performer, levelObject})
-            engine::Lifecycle::MakeLive(*o);
+        for (auto* o : {&audioObject, &performer, &levelObject})
+            testing_support::SpawnObject(std::move(*o), engine->scenes.activeScene());
         engine.Frames(1);  // first frame: lengths and hashes are read
     }
 
     // Working state, read the way automation reads it.
     engine::Json State(const char* field) const {
-        const engine::TypeDesc* t = engine::TypeRegistry::Find("Character");
-        return t->FindField(field)->get(static_cast<const engine::Component*>(character));
+        return testing_support::FieldOf(*character, field);
     }
     bool Performing() const { return State("isPerforming").get<bool>(); }
     float PerformanceTime() const { return State("performanceTime").get<float>(); }

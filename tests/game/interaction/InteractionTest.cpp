@@ -15,6 +15,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Renderers.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/ui/Image.h"
@@ -23,7 +24,9 @@
 #include "game/interaction/InteractionManager.h"
 #include "game/player/FirstPersonController.h"
 #include "game/ui/AdsManager.h"
+#include "tests/support/FieldAccess.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -57,7 +60,7 @@ struct Level {
         camera = &engine::FindByPath("Player/Joint/Main Camera")->transform();
         interaction = InteractionManager::Instance();
         button = engine::FindByPath("Canvas/InteractButton")->GetComponent<InteractButton>();
-        probe = game_tests::SpawnObject("Probe")->AddComponent<EventProbe>();
+        probe = testing_support::SpawnObject("Probe")->AddComponent<EventProbe>();
         auto wire = [&](engine::EventList& list, const char* op) {
             list.calls.push_back({engine::Ref<engine::GameObject>(&probe->gameObject()),
                                   "EventProbe", op, false, nullptr});
@@ -89,7 +92,8 @@ struct Level {
         player->transform().SetPosition(eye - glm::vec3(0.0f, kEyeHeight, 0.0f));
         player->transform().SetEulerAngles({0.0f, yaw, 0.0f});
         player->GetComponent<engine::Rigidbody>()->SetVelocity(glm::vec3(0.0f));
-        game_tests::SetFieldOf(*player->GetComponent<FirstPersonController>(), "pitchAngle", pitch);
+        testing_support::SetFieldOf(*player->GetComponent<FirstPersonController>(), "pitchAngle",
+                                    pitch);
     }
     glm::vec4 Highlight(Character* c) {
         auto* mesh = c->gameObject().GetComponentInChildren<engine::SkinnedMeshRenderer>();
@@ -161,7 +165,7 @@ TEST(Targeting, AColliderWithoutACharacterMeansCanInteractWithNoTarget) {
     Character* bear = l.Cast("Bramble");
     l.LookAt(bear);
     l.engine.Frames(2);
-    engine::GameObject* post = game_tests::SpawnObject("Post");
+    engine::GameObject* post = testing_support::SpawnObject("Post");
     post->layer = engine::LayerMask::NameToLayer("Character");
     post->transform().SetPosition(l.camera->position() + glm::vec3(0.0f, 0.0f, 1.5f));
     post->AddComponent<engine::BoxCollider>();
@@ -171,7 +175,7 @@ TEST(Targeting, AColliderWithoutACharacterMeansCanInteractWithNoTarget) {
     EXPECT_EQ(l.Highlight(bear), kBlack);
     // A press then counts and resets everyone, but no one performs.
     l.button->Interact();
-    EXPECT_EQ(game_tests::FieldOf(*l.button, "pressCount"), 1);
+    EXPECT_EQ(testing_support::FieldOf(*l.button, "pressCount"), 1);
     EXPECT_FALSE(l.Source()->isPlaying());
 }
 
@@ -192,7 +196,7 @@ TEST(InteractButton, EveryFourthAcceptedPressShowsAnInterstitial) {
     Level l;
     l.button->Interact();  // nothing in view: ignored
     l.button->Interact();
-    EXPECT_EQ(game_tests::FieldOf(*l.button, "pressCount"), 0);
+    EXPECT_EQ(testing_support::FieldOf(*l.button, "pressCount"), 0);
     EXPECT_EQ(l.Ads().interstitialRequests, 0);
     Character* bear = l.Cast("Bramble");
     l.LookAt(bear);
@@ -201,9 +205,10 @@ TEST(InteractButton, EveryFourthAcceptedPressShowsAnInterstitial) {
     const int expectedAdverts[] = {0, 0, 0, 1, 1, 1, 1, 2};
     for (int press = 0; press < 8; ++press) {
         l.button->Interact();
-        EXPECT_EQ(game_tests::FieldOf(*l.button, "pressCount"), expectedCount[press]) << press + 1;
+        EXPECT_EQ(testing_support::FieldOf(*l.button, "pressCount"), expectedCount[press])
+            << press + 1;
         EXPECT_EQ(l.Ads().interstitialRequests, expectedAdverts[press]) << press + 1;
-        EXPECT_TRUE(game_tests::FieldOf(*bear, "isPerforming").get<bool>());
+        EXPECT_TRUE(testing_support::FieldOf(*bear, "isPerforming").get<bool>());
         EXPECT_EQ(l.Source()->clip, bear->clip);
         EXPECT_LT(l.Source()->time(), 0.05f);  // each press starts the clip again
         if (engine::ads::Ads::coversScreen()) engine::ads::Ads::provider()->CloseCovering();

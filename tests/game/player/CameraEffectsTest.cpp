@@ -15,14 +15,16 @@
 #include "engine/render/Material.h"
 #include "game/player/CameraEffects.h"
 #include "game/player/CameraHandler.h"
+#include "tests/support/FieldAccess.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
 
 using encore::CameraEffects;
 using encore::CameraHandler;
-using game_tests::FieldOf;
+using testing_support::FieldOf;
 using testing_support::TestEngine;
 
 const glm::vec3 kRest{0.2f, 1.0f, -3.0f};
@@ -39,10 +41,10 @@ float SignedAngle(float degrees) {
 struct EffectsScene {
     explicit EffectsScene(bool withCamera = true) : game(TestEngine::Fixture("game-stage")) {
         EXPECT_TRUE(game->Start());
-        rig = game_tests::SpawnObject("Rig");
+        rig = testing_support::SpawnObject("Rig");
         rig->SetActive(false);
         if (withCamera) {
-            engine::GameObject* cam = game_tests::SpawnObject("Main Camera");
+            engine::GameObject* cam = testing_support::SpawnObject("Main Camera");
             cam->transform().SetParent(&rig->transform(), false);
             cam->tag = "MainCamera";
             cam->transform().localPosition = kRest;
@@ -361,7 +363,7 @@ TEST(CameraEffects, WithoutAMainCameraEachOperationSaysSoAndDoesNothing) {
 
 TEST(CameraEffects, InstanceIsTheLatestOneWhileItLives) {
     EffectsScene s;
-    engine::GameObject* other = game_tests::SpawnObject("Other");
+    engine::GameObject* other = testing_support::SpawnObject("Other");
     CameraEffects* second = other->AddComponent<CameraEffects>();
     EXPECT_EQ(CameraEffects::Instance(), second);
     engine::Destroy(other);

@@ -14,14 +14,16 @@
 #include "engine/render/Camera.h"
 #include "game/player/CameraEffects.h"
 #include "game/player/CameraHandler.h"
+#include "tests/support/FieldAccess.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
 
 using encore::CameraEffects;
 using encore::CameraHandler;
-using game_tests::FieldOf;
+using testing_support::FieldOf;
 using testing_support::TestEngine;
 
 float F(const engine::Component& c, const char* field) {
@@ -34,7 +36,7 @@ float AngleBetween(float a, float b) {
 }
 
 engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
-    engine::GameObject* o = game_tests::SpawnObject(name);
+    engine::GameObject* o = testing_support::SpawnObject(name);
     o->transform().SetParent(&parent->transform(), false);
     return o;
 }
@@ -47,7 +49,7 @@ struct RigScene {
                       bool withEffects = true)
         : game(TestEngine::Fixture("game-stage")) {
         EXPECT_TRUE(game->Start());
-        rig = game_tests::SpawnObject("Rig");
+        rig = testing_support::SpawnObject("Rig");
         rig->SetActive(false);  // wakes once the rig is wired
         pivot = Child(rig, "Pivot");
         pivot->transform().localPosition = {0.0f, 1.5f, 0.0f};
@@ -71,14 +73,14 @@ struct RigScene {
 
     // A wall across the view behind the pivot, its near face `distance` behind it.
     engine::GameObject* WallBehind(float distance, int layer = 0) {
-        engine::GameObject* wall = game_tests::SpawnObject("Wall");
+        engine::GameObject* wall = testing_support::SpawnObject("Wall");
         wall->layer = layer;
         wall->transform().SetPosition({0.0f, 1.5f, -distance - 0.5f});
         wall->AddComponent<engine::BoxCollider>()->size = {4.0f, 4.0f, 1.0f};
         return wall;
     }
     engine::GameObject* Target(const glm::vec3& at) {
-        engine::GameObject* target = game_tests::SpawnObject("Target");
+        engine::GameObject* target = testing_support::SpawnObject("Target");
         target->transform().SetPosition(at);
         return target;
     }
@@ -144,7 +146,7 @@ TEST(CameraHandler, PitchAccumulatesFromTheClampedValueAndPositiveInputTiltsUp) 
 TEST(CameraHandler, YawGrowsWithoutWrappingAndSetsAPureWorldYaw) {
     RigScene s([](CameraHandler& h) { h.yawRotationSpeed = 100.0f; });
     // Under a tilted, turned parent the rig still ends with a pure yaw in the world.
-    engine::GameObject* base = game_tests::SpawnObject("Base");
+    engine::GameObject* base = testing_support::SpawnObject("Base");
     base->transform().SetEulerAngles({10.0f, 90.0f, 5.0f});
     s.rig->transform().SetParent(&base->transform(), true);
     s.rig->transform().SetLocalEulerAngles({20.0f, 0.0f, 30.0f});

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/player/CameraTouchRotator.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -18,9 +19,9 @@ using testing_support::TestEngine;
 struct LookArea {
     LookArea() : engine(TestEngine::Fixture("game-stage")) {
         EXPECT_TRUE(engine->Start());
-        engine::GameObject* canvas = game_tests::SpawnObject("Canvas");
+        engine::GameObject* canvas = testing_support::SpawnObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
-        engine::GameObject* area = game_tests::SpawnObject("LookArea");
+        engine::GameObject* area = testing_support::SpawnObject("LookArea");
         area->transform().SetParent(&canvas->transform(), false);
         auto* rect = area->AddComponent<engine::RectTransform>();
         rect->anchorMin = {0.5f, 0.0f};

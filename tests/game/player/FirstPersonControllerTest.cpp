@@ -19,20 +19,22 @@
 #include "game/interaction/PlayerManager.h"
 #include "game/player/CameraTouchRotator.h"
 #include "game/player/FirstPersonController.h"
+#include "tests/support/FieldAccess.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
 
 using encore::FirstPersonController;
 using engine::KeyCode;
-using game_tests::FieldOf;
+using testing_support::FieldOf;
 using testing_support::TestEngine;
 
 const glm::vec2 kLookPoint{1400.0f, 500.0f};  // inside the look area (right half)
 
 engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
-    engine::GameObject* o = game_tests::SpawnObject(name);
+    engine::GameObject* o = testing_support::SpawnObject(name);
     o->transform().SetParent(&parent->transform(), false);
     return o;
 }
@@ -49,11 +51,11 @@ struct Rig {
     template <class Setup>
     explicit Rig(Setup setup) : engine(TestEngine::Fixture("game-stage")) {
         EXPECT_TRUE(engine->Start());
-        engine::GameObject* floor = game_tests::SpawnObject("Floor");
+        engine::GameObject* floor = testing_support::SpawnObject("Floor");
         floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
         floor->AddComponent<engine::BoxCollider>()->size = {50.0f, 1.0f, 50.0f};
 
-        engine::GameObject* canvas = game_tests::SpawnObject("Canvas");
+        engine::GameObject* canvas = testing_support::SpawnObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
         engine::GameObject* area = Child(canvas, "LookArea");
         auto* rect = area->AddComponent<engine::RectTransform>();
@@ -65,7 +67,7 @@ struct Rig {
         stick->AddComponent<engine::RectTransform>()->anchoredPosition = {-700.0f, -300.0f};
         stick->AddComponent<engine::Joystick>();
 
-        player = game_tests::SpawnObject("Player");
+        player = testing_support::SpawnObject("Player");
         player->transform().SetPosition({0.0f, 1.0f, 0.0f});
         player->SetActive(false);  // wakes once everything below is wired
         body = player->AddComponent<engine::Rigidbody>();

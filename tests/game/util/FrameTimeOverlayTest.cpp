@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Lifecycle.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Gui.h"
 #include "engine/scene/SceneManager.h"
 #include "game/util/FrameTimeOverlay.h"
+#include "tests/support/FieldAccess.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -21,15 +21,10 @@ struct Overlay {
         EXPECT_TRUE(engine->Start());
         auto o = std::make_unique<engine::GameObject>("Overlay");
         overlay = o->AddComponent<encore::FrameTimeOverlay>();
-        engine::GameObject* raw = o.get();
-        engine->scenes.activeScene()->AddRoot(std::move(o));
-        engine::Lifecycle::MakeLive(*raw);
+        testing_support::SpawnObject(std::move(o), engine->scenes.activeScene());
     }
     float Smoothed() const {
-        return engine::TypeRegistry::Find("FrameTimeOverlay")
-            ->FindField("smoothedDeltaTime")
-            ->get(static_cast<const engine::Component*>(overlay))
-            .get<float>();
+        return testing_support::FieldOf(*overlay, "smoothedDeltaTime").get<float>();
     }
     TestEngine engine;
     encore::FrameTimeOverlay* overlay = nullptr;

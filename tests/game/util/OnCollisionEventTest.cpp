@@ -5,8 +5,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/util/OnCollisionEvent.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -26,7 +28,7 @@ struct Pit {
         engine::TypeRegistry::Register<HitCounter>("HitCounter");
         EXPECT_TRUE(engine->Start());
         engine.Frames(1);  // past the boot scene, which goes with its objects
-        engine::GameObject* pad = game_tests::SpawnObject("Pad");
+        engine::GameObject* pad = testing_support::SpawnObject("Pad");
         auto* box = pad->AddComponent<engine::BoxCollider>();
         box->size = {4.0f, 0.2f, 4.0f};
         box->isTrigger = trigger;
@@ -38,12 +40,12 @@ struct Pit {
     }
     // A falling body above the pad; its collider sits on an untagged child.
     engine::GameObject* Drop(const char* tag, float x, bool colliderOnChild) {
-        engine::GameObject* body = game_tests::SpawnObject("Ball");
+        engine::GameObject* body = testing_support::SpawnObject("Ball");
         body->tag = tag;
         body->transform().SetPosition({x, 1.0f, 0.0f});
         engine::GameObject* shape = body;
         if (colliderOnChild) {
-            shape = game_tests::SpawnObject("Shell");
+            shape = testing_support::SpawnObject("Shell");
             shape->transform().SetParent(&body->transform(), false);
         }
         shape->AddComponent<engine::SphereCollider>()->radius = 0.3f;
