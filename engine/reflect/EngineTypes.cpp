@@ -9,7 +9,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -235,15 +234,6 @@ void CapsuleCollider::Reflect(TypeInfo<CapsuleCollider>& t) {
             });
 }
 
-void MeshCollider::Reflect(TypeInfo<MeshCollider>& t) {
-    t.Base<Collider>().Property(
-        "model", [](const MeshCollider& c) { return c.model; },
-        [](MeshCollider& c, const std::string& v) {
-            c.model = v;
-            c.MarkShapeChanged();
-        });
-}
-
 void Rigidbody::Reflect(TypeInfo<Rigidbody>& t) {
     t.Field("mass", &Rigidbody::mass)
         .Field("drag", &Rigidbody::drag)
@@ -275,7 +265,6 @@ void RegisterEngineTypes() {
     TypeRegistry::Register<BoxCollider>("BoxCollider");
     TypeRegistry::Register<SphereCollider>("SphereCollider");
     TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
-    TypeRegistry::Register<MeshCollider>("MeshCollider");
     TypeRegistry::Register<Rigidbody>("Rigidbody");
     TypeRegistry::Register<Canvas>("Canvas");
     TypeRegistry::Register<RectTransform>("RectTransform");
