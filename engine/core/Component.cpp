@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Routine.h"
@@ -33,19 +33,19 @@ std::string_view Component::TypeName() const {
 }
 
 void Component::StartCoroutine(Routine routine) {
-    Engine::Current().routines.Start(this, std::move(routine));
+    World::Current().routines.Start(this, std::move(routine));
 }
 
 void Component::StopAllCoroutines() {
-    Engine::Current().routines.StopAll(this);
+    World::Current().routines.StopAll(this);
 }
 
 void Component::Invoke(std::string_view operation, float delay) {
-    Engine::Current().delayedCalls.Add(this, std::string(operation), delay);
+    World::Current().delayedCalls.Add(this, std::string(operation), delay);
 }
 
 void Component::CancelInvoke() {
-    Engine::Current().delayedCalls.Cancel(this);
+    World::Current().delayedCalls.Cancel(this);
 }
 
 }  // namespace engine

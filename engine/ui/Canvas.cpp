@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -22,8 +22,8 @@ float Canvas::scaleFactor() const {
 }
 
 glm::vec2 ScreenSize() {
-    if (!Engine::HasCurrent()) return {0.0f, 0.0f};
-    const ApplicationState& app = Engine::Current().app;
+    if (!World::HasCurrent()) return {0.0f, 0.0f};
+    const ApplicationState& app = World::Current().app;
     return {static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight)};
 }
 

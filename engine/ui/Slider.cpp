@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 #include "engine/automation/ScriptWords.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Codec.h"
@@ -134,7 +134,7 @@ void Slider::OnPointerUp(const Touch& touch, bool) {
     fingerId = -1;
 }
 
-void AddSliderCommand(Engine& engine) {
+void AddSliderCommand(World& engine) {
     namespace w = script_words;
     engine.automationCommands["slider"] = [](std::string_view args) -> std::optional<std::string> {
         std::string path = w::Required(args, "object path");
@@ -166,7 +166,7 @@ void AddSliderCommand(Engine& engine) {
     };
 }
 
-void RemoveSliderCommand(Engine& engine) {
+void RemoveSliderCommand(World& engine) {
     engine.automationCommands.erase("slider");
 }
 
