@@ -2,7 +2,8 @@
 
 #include <deque>
 
-#include "engine/scene/ObjectPath.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -12,6 +13,8 @@ std::deque<TypeDesc>& Types() {
     static std::deque<TypeDesc> types;
     return types;
 }
+
+const ReadContext* operationContext = nullptr;
 
 }  // namespace
 
@@ -84,9 +87,15 @@ bool TypeRegistry::CallOperation(Component& target, std::string_view operation,
         return false;
     }
     Json out;
-    error = op->call(static_cast<void*>(&target), argument, WorldReadContext(), out);
+    static const ReadContext none;
+    error = op->call(static_cast<void*>(&target), argument,
+                     operationContext ? *operationContext : none, out);
     if (result) *result = out;
     return error.empty();
+}
+
+void TypeRegistry::SetOperationContext(const ReadContext& ctx) {
+    operationContext = &ctx;
 }
 
 }  // namespace engine

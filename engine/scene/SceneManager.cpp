@@ -5,11 +5,16 @@
 #include "engine/Engine.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/ObjectPath.h"
 #include "engine/scene/SceneFile.h"
 
 namespace engine {
 
-SceneManager::SceneManager() : persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+SceneManager::SceneManager() : persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    // Operations called by name find the objects their arguments name in the loaded scenes.
+    TypeRegistry::SetOperationContext(WorldReadContext());
+}
 
 SceneManager::~SceneManager() = default;
 
