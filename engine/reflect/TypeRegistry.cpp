@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ReflectionHooks.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -15,6 +16,19 @@ std::deque<TypeDesc>& Types() {
 }
 
 const ReadContext* operationContext = nullptr;
+
+// Core reaches the registry through these: it cannot include reflection.
+void InstallCoreHooks() {
+    ReflectionHooks& hooks = Reflection();
+    if (hooks.typeName) return;
+    hooks.typeName = [](const Component& c) -> const std::string* {
+        const TypeDesc* t = TypeRegistry::Find(typeid(c));
+        return t ? &t->name : nullptr;
+    };
+    hooks.callOperation = [](Component& target, std::string_view operation, std::string& error) {
+        return TypeRegistry::CallOperation(target, operation, nullptr, error);
+    };
+}
 
 }  // namespace
 
@@ -31,6 +45,7 @@ const OperationDesc* TypeDesc::FindOperation(std::string_view n) const {
 }
 
 TypeDesc& TypeRegistry::Add(std::string name, std::type_index type) {
+    InstallCoreHooks();
     TypeDesc& d = Types().emplace_back();
     d.name = std::move(name);
     d.type = type;
