@@ -3,8 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/ReflectionHooks.h"
 #include "engine/core/Routine.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -28,8 +28,8 @@ bool Component::isActiveAndEnabled() const {
 }
 
 std::string_view Component::TypeName() const {
-    const TypeDesc* t = TypeRegistry::Find(typeid(*this));
-    return t ? std::string_view(t->name) : std::string_view("Component");
+    const std::string* name = RegisteredTypeName(*this);
+    return name ? std::string_view(*name) : std::string_view("Component");
 }
 
 void Component::StartCoroutine(Routine routine) {

@@ -6,6 +6,8 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/ObjectPath.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/SceneFile.h"
 
@@ -17,7 +19,10 @@ SceneManager& Scenes() {
     return *scenes;
 }
 
-SceneManager::SceneManager() : persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+SceneManager::SceneManager() : persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    // Operations called by name find the objects their arguments name in the loaded scenes.
+    TypeRegistry::SetOperationContext(WorldReadContext());
+}
 
 SceneManager::~SceneManager() = default;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -25,6 +26,12 @@ glm::vec2 ScreenSize() {
     if (!World::HasCurrent()) return {0.0f, 0.0f};
     const ApplicationState& app = World::Current().app;
     return {static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight)};
+}
+
+void Canvas::Reflect(TypeInfo<Canvas>& t) {
+    t.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder);
 }
 
 }  // namespace engine

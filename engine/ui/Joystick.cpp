@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -142,6 +143,14 @@ void AddJoystickCommand(World& engine) {
 
 void RemoveJoystickCommand(World& engine) {
     engine.automationCommands.erase("joystick");
+}
+
+void Joystick::Reflect(TypeInfo<Joystick>& t) {
+    t.Field("knob", &Joystick::knob)
+        .Field("deadZone", &Joystick::deadZone)
+        .ReadOnly("horizontal", [](const Joystick& j) { return j.Horizontal(); })
+        .ReadOnly("vertical", [](const Joystick& j) { return j.Vertical(); })
+        .ReadOnly("held", [](const Joystick& j) { return j.held(); });
 }
 
 }  // namespace engine
