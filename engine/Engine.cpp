@@ -105,7 +105,7 @@ SceneManager& Scenes() {
 bool Engine::Start() {
     std::string error = project.Load(app.assetsPath);
     if (!error.empty()) {
-        Debug::Log(error);
+        Debug::Error(error);
         return false;
     }
     scenes.SetBuild(project.build);

@@ -37,8 +37,8 @@ void DelayedCalls::RunDue() {
         std::string error;
         Lifecycle::Guard(*target, "Invoke", [&] {
             if (!TypeRegistry::CallOperation(*target, c.operation, nullptr, error))
-                Debug::Logf("Invoke: {} on '{}': {}", target->TypeName(), target->gameObject().name,
-                            error);
+                Debug::Errorf("Invoke: {} on '{}': {}", target->TypeName(),
+                              target->gameObject().name, error);
         });
     }
 }

@@ -27,7 +27,7 @@ void Lifecycle::Report(Component& c, const char* hook, std::exception_ptr error)
         what = e.what();
     } catch (...) {
     }
-    Debug::Logf("{} on '{}': {} failed: {}", c.TypeName(), c.gameObject().name, hook, what);
+    Debug::Errorf("{} on '{}': {} failed: {}", c.TypeName(), c.gameObject().name, hook, what);
 }
 
 void Lifecycle::MakeLive(GameObject& root) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <deque>
+#include <iterator>
+#include <ostream>
 
 namespace engine {
 namespace {
@@ -10,7 +12,7 @@ namespace {
 constexpr size_t kMaxCaptured = 20000;
 
 struct LogState {
-    std::deque<std::string> captured;
+    std::deque<LogLine> captured;
     bool echo = true;
     std::FILE* file = nullptr;
 };
@@ -22,7 +24,23 @@ LogState& State() {
 
 }  // namespace
 
-void Debug::Log(std::string_view line) {
+std::string_view LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "info";
+}
+
+void PrintTo(const LogLine& line, std::ostream* out) {
+    *out << LevelName(line.level) << ": " << line.text;
+}
+
+void Debug::Write(LogLevel level, std::string_view line) {
     LogState& s = State();
     if (s.echo) {
         std::fwrite(line.data(), 1, line.size(), stderr);
@@ -33,13 +51,14 @@ void Debug::Log(std::string_view line) {
         std::fputc('\n', s.file);
         std::fflush(s.file);
     }
-    s.captured.emplace_back(line);
+    s.captured.push_back(LogLine{level, std::string(line)});
     if (s.captured.size() > kMaxCaptured) s.captured.pop_front();
 }
 
-std::vector<std::string> Debug::TakeLines() {
+std::vector<LogLine> Debug::TakeLines() {
     LogState& s = State();
-    std::vector<std::string> lines(s.captured.begin(), s.captured.end());
+    std::vector<LogLine> lines(std::make_move_iterator(s.captured.begin()),
+                               std::make_move_iterator(s.captured.end()));
     s.captured.clear();
     return lines;
 }
@@ -52,7 +71,7 @@ void Debug::SetFile(const std::string& path) {
     LogState& s = State();
     if (s.file) std::fclose(s.file);
     s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
-    if (!path.empty() && !s.file) Log("Log: cannot open log file " + path);
+    if (!path.empty() && !s.file) Warning("Log: cannot open log file " + path);
 }
 
 }  // namespace engine

@@ -43,8 +43,8 @@ void ReportError(Component* owner, std::exception_ptr error) {
         what = e.what();
     } catch (...) {
     }
-    Debug::Logf("{} on '{}': routine failed: {}", owner->TypeName(), owner->gameObject().name,
-                what);
+    Debug::Errorf("{} on '{}': routine failed: {}", owner->TypeName(), owner->gameObject().name,
+                  what);
 }
 
 }  // namespace

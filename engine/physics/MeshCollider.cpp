@@ -44,8 +44,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::vec3& scal
         std::string error;
         std::shared_ptr<Model> loaded = Model::LoadAsset(model, error);
         if (!loaded) {
-            Debug::Logf("{} (MeshCollider on '{}' collides with nothing)", error,
-                        gameObject().name);
+            Debug::Errorf("{} (MeshCollider on '{}' collides with nothing)", error,
+                          gameObject().name);
             return nullptr;
         }
         // Nodes come after their parents: one pass gives every node's matrix.
@@ -65,13 +65,13 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::vec3& scal
     } else if (auto* renderer = GetComponent<MeshRenderer>(); renderer && renderer->mesh) {
         AddMesh(*triangles, *renderer->mesh, scaled);
     } else {
-        Debug::Logf("MeshCollider on '{}' names no model and its object has no mesh",
-                    gameObject().name);
+        Debug::Warningf("MeshCollider on '{}' names no model and its object has no mesh",
+                        gameObject().name);
         return nullptr;
     }
     if (triangles->getNumTriangles() == 0) {
-        Debug::Logf("MeshCollider on '{}': {} has no triangles", gameObject().name,
-                    model.empty() ? "the object's mesh" : model);
+        Debug::Warningf("MeshCollider on '{}': {} has no triangles", gameObject().name,
+                        model.empty() ? "the object's mesh" : model);
         return nullptr;
     }
     return std::make_unique<OwnedMeshShape>(std::move(triangles));

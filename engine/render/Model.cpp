@@ -67,7 +67,8 @@ void ModelInstance::Awake() {
     std::string error;
     std::shared_ptr<Model> loaded = Model::LoadAsset(model, error);
     if (!loaded) {
-        Debug::Logf("{} (ModelInstance on '{}' shows a placeholder box)", error, gameObject().name);
+        Debug::Errorf("{} (ModelInstance on '{}' shows a placeholder box)", error,
+                      gameObject().name);
         loaded = Model::Placeholder(model);
     }
 
