@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <deque>
 #include <iterator>
+#include <memory>
 #include <ostream>
+
+#include "engine/core/LogFile.h"
 
 namespace engine {
 namespace {
@@ -14,7 +17,7 @@ constexpr size_t kMaxCaptured = 20000;
 struct LogState {
     std::deque<LogLine> captured;
     bool echo = true;
-    std::FILE* file = nullptr;
+    std::unique_ptr<LogFile> file;
 };
 
 LogState& State() {
@@ -46,11 +49,7 @@ void Debug::Write(LogLevel level, std::string_view line) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
-    if (s.file) {
-        std::fwrite(line.data(), 1, line.size(), s.file);
-        std::fputc('\n', s.file);
-        std::fflush(s.file);
-    }
+    if (s.file) s.file->Write(line);
     s.captured.push_back(LogLine{level, std::string(line)});
     if (s.captured.size() > kMaxCaptured) s.captured.pop_front();
 }
@@ -67,11 +66,15 @@ void Debug::SetEcho(bool echo) {
     State().echo = echo;
 }
 
-void Debug::SetFile(const std::string& path) {
+void Debug::SetFile(const std::string& path, size_t rotateBytes) {
     LogState& s = State();
-    if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
-    if (!path.empty() && !s.file) Warning("Log: cannot open log file " + path);
+    s.file.reset();
+    if (path.empty()) return;
+    s.file = std::make_unique<LogFile>(path, rotateBytes);
+    if (!s.file->isOpen()) {
+        s.file.reset();
+        Warning("Log: cannot open log file " + path);
+    }
 }
 
 }  // namespace engine

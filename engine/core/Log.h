@@ -4,6 +4,7 @@
 // its words.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@
 #include <fmt/format.h>
 
 namespace engine {
+
+/// The size at which the log file starts afresh (1 MiB).
+constexpr size_t kLogFileRotateBytes = 1024 * 1024;
 
 enum class LogLevel { Info, Warning, Error };
 
@@ -56,8 +60,9 @@ class Debug {
     static std::vector<LogLine> TakeLines();
     /// Whether lines also go to standard error (on by default).
     static void SetEcho(bool echo);
-    /// Also appends every line to this file; an empty path closes it.
-    static void SetFile(const std::string& path);
+    /// Also appends every line to this file, rotated at `rotateBytes` and with
+    /// runs of one line folded (see LogFile); an empty path closes it.
+    static void SetFile(const std::string& path, size_t rotateBytes = kLogFileRotateBytes);
 };
 
 }  // namespace engine
