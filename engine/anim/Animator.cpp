@@ -28,7 +28,7 @@ struct Codec<OptionalName> {
     static Json Write(const OptionalName& v) {
         return v.name.empty() ? Json(nullptr) : Json(v.name);
     }
-    static std::string Read(const Json&, OptionalName&, const ReadContext&) {
+    [[nodiscard]] static std::string Read(const Json&, OptionalName&, const ReadContext&) {
         return "is read-only";
     }
 };
@@ -71,7 +71,7 @@ void FindByName(const GameObject& root, const std::string& name, Transform*& fou
     }
 }
 
-std::string ReadController(const std::string& path, AnimatorController& c) {
+[[nodiscard]] std::string ReadController(const std::string& path, AnimatorController& c) {
     std::ifstream in(AssetFile(path), std::ios::binary);
     if (!in) return "cannot open the file";
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

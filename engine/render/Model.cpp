@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-std::string ReadFile(const std::string& file, std::vector<unsigned char>& bytes) {
+[[nodiscard]] std::string ReadFile(const std::string& file, std::vector<unsigned char>& bytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return "cannot open the file";
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -24,7 +24,7 @@ std::string Errno() {
 
 // Writes `text` to `path` through a temporary file in the same folder, so a
 // crash or power loss leaves either the old file or the new one, never half.
-std::string WriteAtomically(const std::string& path, const std::string& text) {
+[[nodiscard]] std::string WriteAtomically(const std::string& path, const std::string& text) {
     const std::string temp = path + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return "cannot create " + temp + ": " + Errno();
