@@ -46,7 +46,7 @@ void OnSignal(int) {
 }
 
 // Returns an error message, or "" when the command line is good.
-std::string Parse(int argc, char** argv, Options& o, bool& help) {
+[[nodiscard]] std::string Parse(int argc, char** argv, Options& o, bool& help) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* name) -> std::optional<std::string> {

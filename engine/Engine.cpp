@@ -102,7 +102,7 @@ bool Engine::HasCurrent() {
 bool Engine::Start() {
     std::string error = project.Load(app.assetsPath);
     if (!error.empty()) {
-        Debug::Log(error);
+        Debug::Error(error);
         return false;
     }
     scenes.SetBuild(project.build);

@@ -59,7 +59,7 @@ AdsSystem::AdsSystem(World& e) : engine(e) {
     if (!current) {
         std::string error;
         AdsSettings settings = AdsSettings::Load(engine.app.assetsPath + "/ads.json", error);
-        if (!error.empty()) Debug::Log(error);
+        if (!error.empty()) Debug::Error(error);
         current = std::make_unique<LocalProvider>(engine.app, std::move(settings));
     }
     engine.automationCommands["ads"] = [this](std::string_view args) { return Command(args); };

@@ -28,7 +28,7 @@ struct Codec<OptionalName> {
     static Json Write(const OptionalName& v) {
         return v.name.empty() ? Json(nullptr) : Json(v.name);
     }
-    static std::string Read(const Json&, OptionalName&, const ReadContext&) {
+    [[nodiscard]] static std::string Read(const Json&, OptionalName&, const ReadContext&) {
         return "is read-only";
     }
 };
@@ -71,7 +71,7 @@ void FindByName(const GameObject& root, const std::string& name, Transform*& fou
     }
 }
 
-std::string ReadController(const std::string& path, AnimatorController& c) {
+[[nodiscard]] std::string ReadController(const std::string& path, AnimatorController& c) {
     std::ifstream in(AssetFile(path), std::ios::binary);
     if (!in) return "cannot open the file";
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -290,7 +290,7 @@ bool Animator::EnsurePlayback() {
 }
 
 void Animator::Start() {
-    if (!EnsurePlayback()) Debug::Logf("Animator on '{}': no controller", gameObject().name);
+    if (!EnsurePlayback()) Debug::Warningf("Animator on '{}': no controller", gameObject().name);
 }
 
 void Animator::OnEnable() {
@@ -303,14 +303,14 @@ void Animator::OnDisable() {
 
 void Animator::CrossFade(int stateHash, float normalizedDuration) {
     if (!EnsurePlayback()) {
-        Debug::Logf("Animator on '{}': no controller to cross-fade in", gameObject().name);
+        Debug::Warningf("Animator on '{}': no controller to cross-fade in", gameObject().name);
         return;
     }
     Playback& p = *playback;
     const State* target = controller->Find(stateHash);
     if (!target) {
-        Debug::Logf("Animator on '{}': no state with hash {} in {}", gameObject().name, stateHash,
-                    controller->assetPath);
+        Debug::Warningf("Animator on '{}': no state with hash {} in {}", gameObject().name,
+                        stateHash, controller->assetPath);
         return;
     }
     // The current state is the one being left while a blend is under way.
@@ -336,13 +336,13 @@ void Animator::CrossFade(int stateHash, float normalizedDuration) {
 
 void Animator::Play(int stateHash) {
     if (!EnsurePlayback()) {
-        Debug::Logf("Animator on '{}': no controller to play in", gameObject().name);
+        Debug::Warningf("Animator on '{}': no controller to play in", gameObject().name);
         return;
     }
     const State* target = controller->Find(stateHash);
     if (!target) {
-        Debug::Logf("Animator on '{}': no state with hash {} in {}", gameObject().name, stateHash,
-                    controller->assetPath);
+        Debug::Warningf("Animator on '{}': no state with hash {} in {}", gameObject().name,
+                        stateHash, controller->assetPath);
         return;
     }
     playback->Enter(target);

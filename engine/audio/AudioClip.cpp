@@ -24,7 +24,7 @@ uint16_t ReadU16(const unsigned char* p) {
 }
 
 /// Reads a RIFF WAVE file of 8- or 16-bit PCM; returns "" or what is wrong.
-std::string DecodeWav(const std::vector<unsigned char>& bytes, AudioClip& clip) {
+[[nodiscard]] std::string DecodeWav(const std::vector<unsigned char>& bytes, AudioClip& clip) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return "not a WAV file (no RIFF/WAVE header)";
@@ -79,7 +79,7 @@ std::string DecodeWav(const std::vector<unsigned char>& bytes, AudioClip& clip) 
     return {};
 }
 
-std::string DecodeOgg(const std::vector<unsigned char>& bytes, AudioClip& clip) {
+[[nodiscard]] std::string DecodeOgg(const std::vector<unsigned char>& bytes, AudioClip& clip) {
     int channels = 0, rate = 0;
     short* output = nullptr;
     int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels,

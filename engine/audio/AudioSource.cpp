@@ -35,7 +35,7 @@ void AudioSource::Play() {
     AudioSystem* s = system ? system : AudioSystem::Current();
     if (!s) return;
     if (!isActiveAndEnabled()) {
-        Debug::Logf("AudioSource on '{}': cannot play while disabled", PathOf(gameObject()));
+        Debug::Warningf("AudioSource on '{}': cannot play while disabled", PathOf(gameObject()));
         return;
     }
     // Whatever played before stops, even when there is nothing new to play.

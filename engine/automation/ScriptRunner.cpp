@@ -204,7 +204,10 @@ bool ScriptRunner::RunLine(std::string_view line) {
             Call(rest);
         } else if (command == "log") {
             NoMore(rest);
-            Print(Json(Debug::TakeLines()).dump());
+            Json lines = Json::array();
+            for (const LogLine& l : Debug::TakeLines())
+                lines.push_back({{"level", LevelName(l.level)}, {"text", l.text}});
+            Print(lines.dump());
         } else if (command == "quit") {
             NoMore(rest);
             return false;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/World.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionHooks.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -37,8 +37,8 @@ void DelayedCalls::RunDue() {
         std::string error;
         Lifecycle::Guard(*target, "Invoke", [&] {
             if (!CallOperationByName(*target, c.operation, error))
-                Debug::Logf("Invoke: {} on '{}': {}", target->TypeName(), target->gameObject().name,
-                            error);
+                Debug::Errorf("Invoke: {} on '{}': {}", target->TypeName(),
+                              target->gameObject().name, error);
         });
     }
 }

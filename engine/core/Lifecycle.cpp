@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/ExceptionText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneRoots.h"
@@ -20,14 +21,8 @@ void CollectPreorder(GameObject& o, std::vector<GameObject*>& out) {
 }  // namespace
 
 void Lifecycle::Report(Component& c, const char* hook, std::exception_ptr error) {
-    std::string what = "unknown error";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
-    }
-    Debug::Logf("{} on '{}': {} failed: {}", c.TypeName(), c.gameObject().name, hook, what);
+    Debug::Errorf("{} on '{}': {} failed: {}", c.TypeName(), c.gameObject().name, hook,
+                  DescribeException(error));
 }
 
 void Lifecycle::MakeLive(GameObject& root) {

@@ -250,7 +250,7 @@ struct Codec<T> {
             o[f.name] = f.get(&v);
         return o;
     }
-    static std::string Read(const Json& j, T& v, const ReadContext& ctx) {
+    [[nodiscard]] static std::string Read(const Json& j, T& v, const ReadContext& ctx) {
         if (!j.is_object()) return "expected an object";
         T copy = v;
         for (auto& [key, value] : j.items()) {

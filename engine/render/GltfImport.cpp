@@ -79,7 +79,7 @@ size_t ComponentSize(int type) {
     }
 }
 
-std::string Locate(const tinygltf::Model& m, int index, AccessorData& out) {
+[[nodiscard]] std::string Locate(const tinygltf::Model& m, int index, AccessorData& out) {
     if (index < 0 || index >= static_cast<int>(m.accessors.size()))
         return fmt::format("accessor {} does not exist", index);
     const tinygltf::Accessor& a = m.accessors[index];
@@ -144,8 +144,8 @@ float ReadComponent(const unsigned char* p, int type, bool normalized) {
 /// Reads up to four components per element; missing ones are 0 (w: 1).
 /// `normalizeIntegers`: integer data stands for [0, 1] (colours, texture
 /// coordinates, weights), even when a writer forgot to say so.
-std::string ReadVectors(const tinygltf::Model& m, int index, bool normalizeIntegers,
-                        std::vector<glm::vec4>& out) {
+[[nodiscard]] std::string ReadVectors(const tinygltf::Model& m, int index, bool normalizeIntegers,
+                                      std::vector<glm::vec4>& out) {
     AccessorData a;
     if (std::string e = Locate(m, index, a); !e.empty()) return e;
     if (a.components > 4) return fmt::format("accessor {} is not a vector", index);
@@ -162,8 +162,8 @@ std::string ReadVectors(const tinygltf::Model& m, int index, bool normalizeInteg
     return {};
 }
 
-std::string ReadIntegers(const tinygltf::Model& m, int index, int components,
-                         std::vector<uint32_t>& out) {
+[[nodiscard]] std::string ReadIntegers(const tinygltf::Model& m, int index, int components,
+                                       std::vector<uint32_t>& out) {
     AccessorData a;
     if (std::string e = Locate(m, index, a); !e.empty()) return e;
     if (a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
@@ -183,7 +183,8 @@ std::string ReadIntegers(const tinygltf::Model& m, int index, int components,
     return {};
 }
 
-std::string ReadMatrices(const tinygltf::Model& m, int index, std::vector<glm::mat4>& out) {
+[[nodiscard]] std::string ReadMatrices(const tinygltf::Model& m, int index,
+                                       std::vector<glm::mat4>& out) {
     AccessorData a;
     if (std::string e = Locate(m, index, a); !e.empty()) return e;
     if (a.components != 16 || a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT)
@@ -199,8 +200,8 @@ std::string ReadMatrices(const tinygltf::Model& m, int index, std::vector<glm::m
 }
 
 /// Node order with every parent before its children; `order[new] = old`.
-std::string OrderNodes(const tinygltf::Model& m, std::vector<int>& order,
-                       std::vector<int>& parent) {
+[[nodiscard]] std::string OrderNodes(const tinygltf::Model& m, std::vector<int>& order,
+                                     std::vector<int>& parent) {
     size_t n = m.nodes.size();
     parent.assign(n, -1);
     for (size_t i = 0; i < n; ++i) {
@@ -236,7 +237,7 @@ std::shared_ptr<Material> ToonMaterial(std::string name, const glm::vec4& color)
     return mat;
 }
 
-std::string ConvertImage(const tinygltf::Image& image, Texture& out) {
+[[nodiscard]] std::string ConvertImage(const tinygltf::Image& image, Texture& out) {
     if (image.width <= 0 || image.height <= 0 || image.image.empty())
         return "cannot decode the image";
     int comps = image.component;
@@ -275,7 +276,7 @@ struct Importer {
         return n.empty() ? fmt::format("Node{}", i) : n;
     }
 
-    std::string Nodes() {
+    [[nodiscard]] std::string Nodes() {
         std::vector<int> order, parent;
         if (std::string e = OrderNodes(g, order, parent); !e.empty()) return e;
         newIndex.assign(g.nodes.size(), -1);
@@ -321,7 +322,7 @@ struct Importer {
         return {};
     }
 
-    std::string Materials() {
+    [[nodiscard]] std::string Materials() {
         images.assign(g.images.size(), nullptr);
         for (size_t i = 0; i < g.materials.size(); ++i) {
             const tinygltf::Material& src = g.materials[i];
@@ -343,7 +344,7 @@ struct Importer {
         return {};
     }
 
-    std::string TextureAt(int index, std::shared_ptr<Texture>& out) {
+    [[nodiscard]] std::string TextureAt(int index, std::shared_ptr<Texture>& out) {
         if (index >= static_cast<int>(g.textures.size()))
             return fmt::format("texture {} does not exist", index);
         const tinygltf::Texture& t = g.textures[index];
@@ -364,7 +365,7 @@ struct Importer {
         return {};
     }
 
-    std::string Meshes() {
+    [[nodiscard]] std::string Meshes() {
         for (size_t i = 0; i < g.meshes.size(); ++i) {
             auto mesh = std::make_shared<Mesh>();
             std::vector<std::shared_ptr<Material>> mats;
@@ -378,8 +379,8 @@ struct Importer {
         return {};
     }
 
-    std::string MeshData(const tinygltf::Mesh& src, Mesh& mesh,
-                         std::vector<std::shared_ptr<Material>>& mats) {
+    [[nodiscard]] std::string MeshData(const tinygltf::Mesh& src, Mesh& mesh,
+                                       std::vector<std::shared_ptr<Material>>& mats) {
         auto has = [&](const char* attribute) {
             for (auto& p : src.primitives)
                 if (p.attributes.count(attribute)) return true;
@@ -483,7 +484,7 @@ struct Importer {
         return {};
     }
 
-    std::string Skins() {
+    [[nodiscard]] std::string Skins() {
         for (size_t i = 0; i < g.skins.size(); ++i) {
             const tinygltf::Skin& src = g.skins[i];
             Model::Skin skin;
@@ -511,7 +512,7 @@ struct Importer {
         return {};
     }
 
-    std::string Animations() {
+    [[nodiscard]] std::string Animations() {
         for (size_t i = 0; i < g.animations.size(); ++i) {
             const tinygltf::Animation& src = g.animations[i];
             auto clip = std::make_shared<AnimationClip>();
@@ -531,8 +532,9 @@ struct Importer {
         return {};
     }
 
-    std::string ChannelData(const tinygltf::Animation& anim, const tinygltf::AnimationChannel& c,
-                            AnimationClip::Channel& out) {
+    [[nodiscard]] std::string ChannelData(const tinygltf::Animation& anim,
+                                          const tinygltf::AnimationChannel& c,
+                                          AnimationClip::Channel& out) {
         using Path = AnimationClip::Channel::Path;
         if (c.target_path == "weights") return {};
         if (c.target_node < 0 || c.target_node >= static_cast<int>(g.nodes.size()))

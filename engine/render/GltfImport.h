@@ -12,7 +12,7 @@ struct Model;
 /// Fills `out` from a .glb file's bytes; `assetPath` names the clips
 /// ("models/robot.glb#Dance") and the textures. Returns "" or what is wrong
 /// with the file, on one line.
-std::string ImportGlb(const std::vector<unsigned char>& bytes, const std::string& assetPath,
-                      Model& out);
+[[nodiscard]] std::string ImportGlb(const std::vector<unsigned char>& bytes,
+                                    const std::string& assetPath, Model& out);
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace {
 using Json = nlohmann::json;
 
 /// Reads one material file; returns "" or what is wrong (without the file name).
-std::string ReadMaterial(const Json& doc, Material& m) {
+[[nodiscard]] std::string ReadMaterial(const Json& doc, Material& m) {
     if (!doc.is_object()) return "expected an object";
     for (auto& [key, value] : doc.items()) {
         if (key == "shader") {

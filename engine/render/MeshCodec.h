@@ -17,7 +17,8 @@ std::shared_ptr<Mesh> BuiltinMesh(std::string_view name);
 template <>
 struct Codec<std::shared_ptr<Mesh>> {
     static Json Write(const std::shared_ptr<Mesh>& m) { return m ? Json(m->name) : Json(nullptr); }
-    static std::string Read(const Json& j, std::shared_ptr<Mesh>& m, const ReadContext&) {
+    [[nodiscard]] static std::string Read(const Json& j, std::shared_ptr<Mesh>& m,
+                                          const ReadContext&) {
         if (j.is_null()) {
             m.reset();
             return {};

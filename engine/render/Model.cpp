@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-std::string ReadFile(const std::string& file, std::vector<unsigned char>& bytes) {
+[[nodiscard]] std::string ReadFile(const std::string& file, std::vector<unsigned char>& bytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return "cannot open the file";
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -67,7 +67,8 @@ void ModelInstance::Awake() {
     std::string error;
     std::shared_ptr<Model> loaded = Model::LoadAsset(model, error);
     if (!loaded) {
-        Debug::Logf("{} (ModelInstance on '{}' shows a placeholder box)", error, gameObject().name);
+        Debug::Errorf("{} (ModelInstance on '{}' shows a placeholder box)", error,
+                      gameObject().name);
         loaded = Model::Placeholder(model);
     }
 

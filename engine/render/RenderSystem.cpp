@@ -129,7 +129,7 @@ struct RenderSystem::Impl {
 
     explicit Impl(World& e) : engine(e) {}
     void LogOnce(const std::string& line) {
-        if (logged.insert(line).second) Debug::Log(line);
+        if (logged.insert(line).second) Debug::Error(line);
     }
 
     bool Open(bool offscreen, int width, int height);
@@ -164,12 +164,13 @@ bool RenderSystem::Impl::Open(bool offscreen, int width, int height) {
     std::string error;
     if (!offscreen) {
         if (CreateWindowAndContext(width, height, error)) return true;
-        Debug::Log("RenderSystem: cannot open a window (" + error + "), drawing offscreen instead");
+        Debug::Warning("RenderSystem: cannot open a window (" + error +
+                       "), drawing offscreen instead");
         Close();
         offscreenMode = true;
     }
     if (CreateWindowAndContext(width, height, error)) return true;
-    Debug::Log("RenderSystem: no GL context, nothing will be drawn (" + error + ")");
+    Debug::Error("RenderSystem: no GL context, nothing will be drawn (" + error + ")");
     Close();
     return false;
 }
@@ -280,7 +281,7 @@ bool RenderSystem::Impl::BuildPrograms() {
             std::string error;
             ShaderProgram program;
             if (!BuildProgram(kind, skinned, program, error)) {
-                Debug::Log("RenderSystem: shader does not build: " + error);
+                Debug::Error("RenderSystem: shader does not build: " + error);
                 return false;
             }
             programs[{kind, skinned}] = program;
@@ -314,7 +315,7 @@ void RenderSystem::Impl::SizeFrameBuffer() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               depthBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Debug::Logf("RenderSystem: the {}x{} frame buffer is incomplete", w, h);
+        Debug::Errorf("RenderSystem: the {}x{} frame buffer is incomplete", w, h);
     frameWidth = w;
     frameHeight = h;
     frameDrawn = false;
@@ -376,7 +377,7 @@ const GpuMesh* RenderSystem::Impl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
         }
     if (!broken.empty()) {
         if (!m.indices.empty() || n != 0)
-            Debug::Log("RenderSystem: mesh '" + m.name + "' is not drawn: " + broken);
+            Debug::Error("RenderSystem: mesh '" + m.name + "' is not drawn: " + broken);
         return nullptr;
     }
     std::vector<glm::vec3> normals = m.normals;
@@ -405,7 +406,7 @@ const GpuMesh* RenderSystem::Impl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
         for (const glm::uvec4& j : m.joints)
             gm.jointCount = std::max({gm.jointCount, j.x + 1, j.y + 1, j.z + 1, j.w + 1});
         if (gm.jointCount > static_cast<uint32_t>(kMaxJoints)) {
-            Debug::Logf(
+            Debug::Warningf(
                 "RenderSystem: mesh '{}' uses {} joints, more than the {} drawn; it is drawn "
                 "unskinned",
                 m.name, gm.jointCount, kMaxJoints);
@@ -750,7 +751,7 @@ bool RenderSystem::Impl::LoadFonts(bool withBold) {
         // The font is read with the first text, so runs without any never need it.
         std::string error;
         if (!atlas.Load(engine.app.assetsPath + "/fonts/DejaVuSans.ttf", error)) {
-            Debug::Log("RenderSystem: " + error + "; GUI labels and UI text are not drawn");
+            Debug::Error("RenderSystem: " + error + "; GUI labels and UI text are not drawn");
             fontWarned = true;
         }
     }
@@ -758,7 +759,7 @@ bool RenderSystem::Impl::LoadFonts(bool withBold) {
         boldTried = true;
         std::string error;
         if (!boldAtlas.Load(engine.app.assetsPath + "/fonts/DejaVuSans-Bold.ttf", error))
-            Debug::Log("RenderSystem: " + error + "; bold text shows in the regular font");
+            Debug::Warning("RenderSystem: " + error + "; bold text shows in the regular font");
     }
     return atlas.loaded();
 }

@@ -24,7 +24,7 @@ class RenderSystem : public Subsystem {
     /// False when no window or GL context could be made (the log says why).
     bool ok() const;
     /// Writes the last drawn frame to a PNG file; returns "" or what failed.
-    std::string Screenshot(const std::string& file);
+    [[nodiscard]] std::string Screenshot(const std::string& file);
     /// The last drawn frame as RGBA8, top row first; false before the first frame.
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
     /// The finest mip level the texture's GPU copy samples (for tests), or -1

@@ -16,7 +16,7 @@ struct ProjectSettings {
     bool queriesHitTriggers = true;
 
     /// Reads `assetsPath`/project.json; returns "" or the one-line error.
-    std::string Load(const std::string& assetsPath);
+    [[nodiscard]] std::string Load(const std::string& assetsPath);
     /// The layer number of a name, or -1.
     int LayerIndex(std::string_view name) const;
     bool HasTag(std::string_view tag) const;

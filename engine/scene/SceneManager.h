@@ -92,7 +92,8 @@ struct Codec<std::shared_ptr<AsyncOperation>> {
                 {"kind", op->kind == AsyncOperation::Kind::Load ? "load" : "unload"},
                 {"isDone", op->isDone}};
     }
-    static std::string Read(const Json&, std::shared_ptr<AsyncOperation>&, const ReadContext&) {
+    [[nodiscard]] static std::string Read(const Json&, std::shared_ptr<AsyncOperation>&,
+                                          const ReadContext&) {
         return "operations under way cannot be set";
     }
 };

@@ -144,6 +144,21 @@ def run(binary, script, data_dir, extra_args=(), expect_code=0, timeout=120, mod
     return match_answers(script, printed), proc.stderr
 
 
+def texts(log):
+    """The text of each line of a `log` answer."""
+    return [line["text"] for line in log]
+
+
+def problems(log):
+    """The lines of a `log` answer at warning or error level: a run that went right has none."""
+    return [line for line in log if line["level"] != "info"]
+
+
+def logged(log, level, text):
+    """True if some line of a `log` answer at `level` contains `text`."""
+    return any(line["level"] == level and text in line["text"] for line in log)
+
+
 def check(condition, message):
     if not condition:
         raise ScriptFailed(message)

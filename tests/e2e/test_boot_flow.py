@@ -2,7 +2,7 @@
 that are saved in one run and read back in the next."""
 import os
 
-from encore_script import check, main, run
+from encore_script import check, logged, main, problems, run
 
 SAVE = "GameData.xml"
 
@@ -40,8 +40,9 @@ def boot_and_save(binary, data_dir):
     check(not out["screen_after"]["active"], "the loading screen hides when the load completes")
     check(out["slow"] == ["SlowMotion"], f"the level holds a slow-motion manager: {out['slow']}")
     check(out["save"] == {"ok": True}, f"SaveData: {out['save']}")
-    check(any("BootLoader" in line for line in log), f"boot line missing from the log: {log}")
-    check(any("saved" in line for line in log), f"save line missing from the log: {log}")
+    check(logged(log, "info", "BootLoader"), f"boot line missing from the log: {log}")
+    check(logged(log, "info", "saved"), f"save line missing from the log: {log}")
+    check(problems(log) == [], f"boot, load and save went wrong somewhere: {problems(log)}")
     check(os.path.exists(os.path.join(data_dir, SAVE)), "the save file was not written")
 
 
@@ -63,8 +64,8 @@ def bad_lines(binary, data_dir):
     out, _ = run(binary, [("load", "call Systems GameManager.LoadScene \"NoSuchScene\""),
                           "frames 1", ("log", "log")], data_dir)
     check(out["load"] == {"ok": True}, f"a refused load is not a script error: {out}")
-    check(any("NoSuchScene" in line for line in out["log"]),
-          f"refused load not logged: {out['log']}")
+    check(logged(out["log"], "error", "NoSuchScene"),
+          f"refused load not logged as an error: {out['log']}")
 
 
 def test(binary, data_dir):

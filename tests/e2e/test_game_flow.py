@@ -4,7 +4,7 @@ loading screen, the first-run tutorial is finished, the bear performs at the
 new volume, pause stops time, home returns to the menu at normal speed. A
 second run on the same data folder shows 4 and no tutorial; Escape in the
 menu asks before quitting."""
-from encore_script import check, main, run
+from encore_script import check, main, problems, run
 
 
 def active(obj):
@@ -45,9 +45,11 @@ def test(binary, data_dir):
         "frames 5",
         ("home", "scenes"),
         ("home_time", "engine"),
+        ("log", "log"),
     ], data_dir)
     shown, slid, level, volume = out.values("shown", "slid", "level", "volume")
     paused, level_shown, home, home_time = out.values("paused", "level_shown", "home", "home_time")
+    log = out["log"]
     check(shown == "7", f"a first run shows 7: {shown}")
     check(slid == "4", f"the slider moved the label: {slid}")
     check(active(out["loading"]), "the loading screen shows while the level loads")
@@ -62,6 +64,7 @@ def test(binary, data_dir):
     check(level_shown == "4", f"the level's slider shows the volume too: {level_shown}")
     check(home["loaded"] == ["MainMenu"] and home_time["timeScale"] == 1,
           f"home returns to the menu at normal speed: {home} {home_time}")
+    check(problems(log) == [], f"a player's way through the game went wrong: {problems(log)}")
 
     out, _ = run(binary, [
         "frames 3",

@@ -4,7 +4,7 @@ again when it ends, and is stopped once its longer dance has run."""
 import os
 import tempfile
 
-from encore_script import check, main, run
+from encore_script import check, main, problems, run
 from test_render_offscreen import decode_png
 
 
@@ -49,7 +49,7 @@ def test(binary, data_dir):
     check(again["isPlaying"] and again["time"] < 0.5, f"the short clip plays again: {again}")
     done = [x for x in out["stopped"] if x["path"] == "Audio"][0]
     check(not done["isPlaying"], f"the clip stops when the dance has run: {done}")
-    check(not any("refused" in line or "cannot" in line for line in log), f"log: {log}")
+    check(problems(log) == [], f"the level or its performance went wrong: {problems(log)}")
 
 
 if __name__ == "__main__":

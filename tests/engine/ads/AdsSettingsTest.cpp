@@ -71,8 +71,9 @@ TEST_P(AdsBadSettings, AreRefusedWithOneLineNamingTheFile) {
         engine::Engine e(options);
         auto lines = engine::Debug::TakeLines();
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find(file), std::string::npos) << lines[0];
-        EXPECT_EQ(lines[0].find('\n'), std::string::npos);
+        EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
+        EXPECT_NE(lines[0].text.find(file), std::string::npos) << lines[0].text;
+        EXPECT_EQ(lines[0].text.find('\n'), std::string::npos);
         auto* local = dynamic_cast<LocalProvider*>(engine::ads::Ads::provider());
         ASSERT_NE(local, nullptr);
         EXPECT_FLOAT_EQ(local->settings().loadDelay, AdsSettings{}.loadDelay);

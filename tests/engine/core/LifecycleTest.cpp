@@ -189,11 +189,12 @@ TEST_P(HookFailureTest, AThrowingHookIsOneLogLineAndTheFrameGoesOn) {
     RecorderAt("First", "a")->throwIn = hook;
     te->Frames(1);
 
-    auto lines = te->Log();
+    auto lines = te->LogLines();
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
-    EXPECT_NE(lines[0].find("EngineTestRecorder on 'First': " + hook + " failed: boom in a"),
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("EngineTestRecorder on 'First': " + hook + " failed: boom in a"),
               std::string::npos)
-        << lines[0];
+        << lines[0].text;
     auto events = TakeEvents();
     EXPECT_EQ(Only(events, "a"),
               (Lines{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnGUI"}));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,14 @@ Routine WaitOnce(WaitKind kind, float seconds, int& resumedAt) {
 Routine WaitUntil(engine::Until until, int& resumedAt) {
     co_await until;
     resumedAt = Frame();
+}
+
+/// Throws `thrown` (a std::exception's text, or a plain int when empty) one frame in.
+Routine ThrowAfterAFrame(std::string thrown, bool& freed) {
+    FreedFlag flag{&freed};
+    co_await engine::NextFrame{};
+    if (thrown.empty()) throw 7;
+    throw std::runtime_error(thrown);
 }
 
 class RoutineTest : public EngineTest {
@@ -280,6 +290,29 @@ TEST_F(RoutineTest, ADelayedCallDoesNotFireForADestroyedOwnerOrAfterCancel) {
     again->Invoke("Ping", 0.2f);
     again->CancelInvoke();
     EXPECT_EQ(FramesUntilEvent(*te, "a.Ping", 20), 0);
+}
+
+TEST_F(RoutineTest, AThrowingRoutineEndsWithOneErrorLineAndTheFrameGoesOn) {
+    struct Case {
+        std::string thrown;
+        std::string said;
+    };
+    for (const Case& c : {Case{"snag in the wire", "routine failed: snag in the wire"},
+                          Case{"", "routine failed: unknown error"}}) {
+        bool freed = false;
+        int steps = 0;
+        bool foreverFreed = false;
+        host->StartCoroutine(ThrowAfterAFrame(c.thrown, freed));
+        host->StartCoroutine(Forever(steps, foreverFreed));
+        te->Frames(2);
+        std::vector<engine::LogLine> lines = te->LogLines();
+        ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
+        EXPECT_EQ(lines[0].text, "EngineTestRecorder on 'A': " + c.said);
+        EXPECT_TRUE(freed) << "the failed routine is gone";
+        EXPECT_EQ(steps, 3) << "the other routine carries on";
+        host->StopAllCoroutines();
+    }
 }
 
 TEST_F(RoutineTest, ADelayedCallToAnUnknownOperationLogsOneLine) {

@@ -183,7 +183,8 @@ TEST(TransformTest, AnObjectCannotMoveUnderItsOwnChild) {
     child->transform().SetParent(&grandchild->transform());
     auto lines = engine::Debug::TakeLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("'Child'"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Warning) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("'Child'"), std::string::npos) << lines[0].text;
     EXPECT_EQ(child->parent(), &root);
     EXPECT_EQ(grandchild->parent(), child);
 }

@@ -81,9 +81,10 @@ TEST_F(SceneFileTest, EventListsCallOperationsWithAFixedOrADynamicArgument) {
     probe->Poke();
     EXPECT_EQ(TakeEvents(), (Lines{"slot1.Say:fixed", "slot0.Ping"}));
     EXPECT_EQ(probe->hits, 5);
-    Lines lines = te->Log();
+    std::vector<engine::LogLine> lines = te->LogLines();
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
-    EXPECT_NE(lines[0].find("EngineTestProbe.Add"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("EngineTestProbe.Add"), std::string::npos) << lines[0].text;
 
     // An entry whose target is gone is skipped quietly.
     engine::Destroy(FindByPath("Slot"));
@@ -108,12 +109,13 @@ TEST_P(BrokenSceneTest, IsRefusedWholeWithOneLineAndTheGameGoesOn) {
     ASSERT_GE(index, 0);
 
     EXPECT_FALSE(E().scenes.LoadSceneNow(index));
-    Lines lines = te->Log();
+    std::vector<engine::LogLine> lines = te->LogLines();
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
-    EXPECT_NE(lines[0].find(std::string("scenes/") + c.scene + ".json"), std::string::npos)
-        << lines[0];
+    const std::string& line = lines[0].text;
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << line;
+    EXPECT_NE(line.find(std::string("scenes/") + c.scene + ".json"), std::string::npos) << line;
     for (const std::string& m : c.mentions)
-        EXPECT_NE(lines[0].find(m), std::string::npos) << "'" << m << "' in: " << lines[0];
+        EXPECT_NE(line.find(m), std::string::npos) << "'" << m << "' in: " << line;
 
     // Nothing of it is loaded, none of its hooks ran, and what was there stays.
     EXPECT_EQ(FindByPath("Intruder"), nullptr);

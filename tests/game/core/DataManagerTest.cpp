@@ -72,8 +72,9 @@ TEST_F(DataManagerTest, SavedSettingsAreReadBackByTheNextRun) {
             manager->gameDataSave.isTutorialFinished = c.tutorial;
             game->Log();
             manager->SaveData();
-            std::vector<std::string> lines = game->Log();
-            EXPECT_EQ(lines.size(), 1u);
+            std::vector<engine::LogLine> lines = game->LogLines();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].level, engine::LogLevel::Info) << lines[0].text;
             EXPECT_TRUE(manager->SaveFileExists());
             EXPECT_EQ(ReadFile(SaveFile()), encore::WriteGameDataXml(manager->gameDataSave));
             EXPECT_EQ(FolderEntries(data.path()), std::vector<std::string>{"GameData.xml"})
@@ -103,9 +104,10 @@ TEST_F(DataManagerTest, FailedSaveKeepsTheOldFile) {
     manager->gameDataSave.isTutorialFinished = true;
     manager->SaveData();
 
-    std::vector<std::string> lines = game->Log();
+    std::vector<engine::LogLine> lines = game->LogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("not saved"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("not saved"), std::string::npos) << lines[0].text;
     EXPECT_EQ(ReadFile(SaveFile()), before);
     EXPECT_TRUE(fs::is_directory(SaveFile() + ".tmp")) << "what was in the way is left alone";
     EXPECT_EQ(manager->gameDataSave.audio.musicVolume, 0.9f) << "the settings in memory stay";
@@ -120,9 +122,10 @@ TEST_F(DataManagerTest, FailedReplaceLeavesNoTemporaryFile) {
     game->Log();
     manager->SaveData();
 
-    std::vector<std::string> lines = game->Log();
+    std::vector<engine::LogLine> lines = game->LogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("not saved"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("not saved"), std::string::npos) << lines[0].text;
     EXPECT_EQ(FolderEntries(data.path()), std::vector<std::string>{"GameData.xml"});
     EXPECT_EQ(FolderEntries(SaveFile()), std::vector<std::string>{"keep"});
 }
@@ -149,9 +152,10 @@ TEST_F(DataManagerTest, UnusableFileIsMovedAsideAndDefaultsAreUsed) {
 
         auto game = StartGame();
         DataManager* manager = AddManager<DataManager>("Data");
-        std::vector<std::string> lines = game->Log();
+        std::vector<engine::LogLine> lines = game->LogLines();
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find(SaveFile() + ".bad"), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
+        EXPECT_NE(lines[0].text.find(SaveFile() + ".bad"), std::string::npos) << lines[0].text;
         ExpectDefaults(manager->gameDataSave);
         EXPECT_FALSE(manager->hasLoaded);
         EXPECT_FALSE(manager->SaveFileExists());
@@ -190,9 +194,10 @@ TEST_F(DataManagerTest, LoadWithoutFileSaysSoAndKeepsTheRecord) {
     game->Log();
 
     manager->LoadData();
-    std::vector<std::string> lines = game->Log();
+    std::vector<engine::LogLine> lines = game->LogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("no save file"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Info) << "a first run has no file yet";
+    EXPECT_NE(lines[0].text.find("no save file"), std::string::npos) << lines[0].text;
     EXPECT_EQ(manager->gameDataSave.audio.musicVolume, 0.25f);
     EXPECT_TRUE(manager->gameDataSave.isTutorialFinished);
 }

@@ -165,9 +165,11 @@ TEST_F(GameManagerTest, SceneMissingFromTheBuildChangesNothingButTheScreen) {
         SCOPED_TRACE(name);
         LoadingScreen()->SetActive(false);
         manager->LoadScene(name);
-        std::vector<std::string> lines = game.Log();
+        std::vector<engine::LogLine> lines = game.LogLines();
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find("scene " + std::string(name)), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
+        EXPECT_NE(lines[0].text.find("scene " + std::string(name)), std::string::npos)
+            << lines[0].text;
         EXPECT_TRUE(LoadingScreen()->activeSelf());
         EXPECT_EQ(manager->_currentScene, "Alpha");
         EXPECT_EQ(FieldOf(*manager, "pendingLoads"), engine::Json::array());

@@ -21,7 +21,8 @@ using encore::SlowMotionManager;
 using game_tests::AddManager;
 using testing_support::TestEngine;
 
-const std::vector<std::string> kDuplicateOnly{std::string(kDuplicateInstanceLine)};
+const std::vector<engine::LogLine> kDuplicateOnly{
+    {engine::LogLevel::Warning, std::string(kDuplicateInstanceLine)}};
 
 // A game on an empty stage with a clean log.
 std::unique_ptr<TestEngine> StartStage() {
@@ -47,7 +48,7 @@ TYPED_TEST(SingletonTest, FirstRegistersAndDuplicateStaysAliveUnregistered) {
     EXPECT_EQ(game->Log(), std::vector<std::string>{});
 
     engine::Ref<TypeParam> second(AddManager<TypeParam>("Second"));
-    EXPECT_EQ(game->Log(), kDuplicateOnly);
+    EXPECT_EQ(game->LogLines(), kDuplicateOnly) << "a refused duplicate is a warning";
     EXPECT_EQ(TypeParam::Instance(), first);
 
     game->Frames(3);
