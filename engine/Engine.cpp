@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Gui.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Prefab.h"
@@ -55,12 +56,17 @@ Engine::Engine(const EngineOptions& options) {
         clock = std::make_unique<FixedClock>(options.fixedDeltaTime, options.paceFixedClock);
     else
         clock = std::make_unique<RealClock>();
-    if (options.renderMode != RenderMode::None)
-        AddSubsystem(std::make_unique<RenderSystem>(*this,
-                                                    options.renderMode == RenderMode::Offscreen,
-                                                    options.screenWidth, options.screenHeight));
+    if (options.renderMode != RenderMode::None) {
+        // The platform first: it pumps the events the others read this frame.
+        auto platform =
+            std::make_unique<Platform>(*this, options.renderMode == RenderMode::Offscreen,
+                                       options.screenWidth, options.screenHeight);
+        auto renderer = std::make_unique<RenderSystem>(*this, *platform);
+        AddSubsystem(std::move(platform));
+        AddSubsystem(std::move(renderer));
+    }
     AddSubsystem(std::make_unique<TweenSystem>());  // tweens before animators, as the frame says
-    // Input after the renderer, which pumps the platform's events; the UI routes its touches.
+    // Input after the platform, which hands it the events; the UI routes its touches.
     AddSubsystem(std::make_unique<InputSystem>(*this));
     AddSubsystem(std::make_unique<UiSystem>(*this));
     AddSubsystem(std::make_unique<PhysicsSystem>(*this));
