@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 
@@ -180,7 +182,24 @@ std::string RenderSystem::Screenshot(const std::string& file) {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     if (!impl->ReadFrame(rgba, w, h)) return "no frame has been drawn yet";
-    if (!stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4)) return "cannot write " + file;
+    // The PNG is made in memory and written here, so that a full disk or a
+    // failing device is reported instead of leaving a cut-off file behind.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4))
+        return "cannot encode the frame as PNG";
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return "cannot write " + file;
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (out.fail()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
+        return "cannot write " + file + " (the disk may be full)";
+    }
     return {};
 }
 
