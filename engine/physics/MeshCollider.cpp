@@ -9,7 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/Model.h"
+#include "engine/model/Model.h"
 #include "engine/render/Renderers.h"
 
 namespace engine {

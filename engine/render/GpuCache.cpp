@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "engine/core/Log.h"
-#include "engine/render/Mesh.h"
+#include "engine/model/Mesh.h"
+#include "engine/model/Texture.h"
 #include "engine/render/Shaders.h"
-#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
