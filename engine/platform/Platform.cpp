@@ -9,7 +9,7 @@
 
 namespace engine {
 
-Platform::Platform(Engine& e, bool offscreen, int width, int height) : engine(e) {
+Platform::Platform(World& e, bool offscreen, int width, int height) : engine(e) {
     offscreenMode = offscreen;
     std::string error;
     if (!offscreen) {
@@ -123,7 +123,7 @@ void Platform::BeginFrame() {
 }
 
 void Platform::HandleEvent(const SDL_Event& event) {
-    if (auto* input = engine.GetSubsystem<InputSystem>()) input->HandleEvent(event);
+    if (auto* input = engine.Find<InputSystem>()) input->HandleEvent(event);
     switch (event.type) {
         case SDL_QUIT:
             engine.app.Quit();

@@ -7,7 +7,8 @@
 
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -18,7 +19,7 @@ class Platform : public Subsystem {
   public:
     /// `offscreen`: SDL's offscreen video driver, no display needed. A window
     /// that cannot open falls back to offscreen (one log line says so).
-    Platform(Engine& engine, bool offscreen, int width, int height);
+    Platform(World& engine, bool offscreen, int width, int height);
     ~Platform() override;
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
@@ -44,7 +45,7 @@ class Platform : public Subsystem {
     void UpdateScreenSize();
     void HandleEvent(const SDL_Event& event);
 
-    Engine& engine;
+    World& engine;
     bool offscreenMode = false;
     bool videoStarted = false;
     bool background = false;

@@ -50,7 +50,7 @@ std::vector<glm::vec3> SmoothNormals(const std::vector<glm::vec3>& positions,
 
 }  // namespace
 
-GpuCache::GpuCache(Engine& e)
+GpuCache::GpuCache(World& e)
     : engine(e), appliedMipLimit(e.app.textureMipLimit), white(Texture::Solid(255, 255, 255)) {}
 
 GpuCache::~GpuCache() {

@@ -12,7 +12,7 @@
 
 #include <GLES3/gl3.h>
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -41,7 +41,7 @@ struct GpuTexture {
 
 class GpuCache {
   public:
-    explicit GpuCache(Engine& engine);
+    explicit GpuCache(World& engine);
     ~GpuCache();
     GpuCache(const GpuCache&) = delete;
     GpuCache& operator=(const GpuCache&) = delete;
@@ -61,7 +61,7 @@ class GpuCache {
     void Release();
 
   private:
-    Engine& engine;
+    World& engine;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     int appliedMipLimit = 0;

@@ -21,7 +21,7 @@
 namespace engine {
 
 struct RenderSystem::Impl {
-    Engine& engine;
+    World& engine;
     Platform& platform;
     bool ready = false;
 
@@ -41,7 +41,7 @@ struct RenderSystem::Impl {
 
     std::set<std::string> logged;
 
-    Impl(Engine& e, Platform& p) : engine(e), platform(p) {}
+    Impl(World& e, Platform& p) : engine(e), platform(p) {}
     void LogOnce(const std::string& line) {
         if (logged.insert(line).second) Debug::Log(line);
     }
@@ -140,7 +140,7 @@ bool RenderSystem::Impl::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& 
     return true;
 }
 
-RenderSystem::RenderSystem(Engine& engine, Platform& platform)
+RenderSystem::RenderSystem(World& engine, Platform& platform)
     : impl(std::make_unique<Impl>(engine, platform)) {
     impl->ready = impl->Open();
     engine.automationCommands["screenshot"] =

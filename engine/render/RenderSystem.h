@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
 #include "engine/render/UiDrawList.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ struct Texture;
 class RenderSystem : public Subsystem {
   public:
     /// Draws into the platform's window or surface; ok() is false when it has none.
-    RenderSystem(Engine& engine, Platform& platform);
+    RenderSystem(World& engine, Platform& platform);
     ~RenderSystem() override;
 
     /// False when there is no GL context or the shaders did not build (the log says why).

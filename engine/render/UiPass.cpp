@@ -8,7 +8,7 @@
 
 namespace engine {
 
-UiPass::UiPass(Engine& e, GpuCache& c, const ShaderPrograms& p) : engine(e), cache(c), programs(p) {
+UiPass::UiPass(World& e, GpuCache& c, const ShaderPrograms& p) : engine(e), cache(c), programs(p) {
     // Every screen quad is four floats a vertex: position in pixels, then the
     // texture coordinate. The layout is set here once; draws refill the buffer.
     glGenVertexArrays(1, &textVao);

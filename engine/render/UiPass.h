@@ -10,7 +10,7 @@
 
 #include <GLES3/gl3.h>
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextAtlas.h"
 #include "engine/render/UiDrawList.h"
@@ -28,7 +28,7 @@ struct ScreenTarget {
 class UiPass {
   public:
     /// Needs the GL context current: makes the screen quads' vertex array.
-    UiPass(Engine& engine, GpuCache& cache, const ShaderPrograms& programs);
+    UiPass(World& engine, GpuCache& cache, const ShaderPrograms& programs);
     ~UiPass();
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
@@ -48,7 +48,7 @@ class UiPass {
     bool LoadFonts(bool withBold);
     GLuint FontTexture(const TextAtlas::Face& face);
 
-    Engine& engine;
+    World& engine;
     GpuCache& cache;
     const ShaderPrograms& programs;
     ScreenTarget target;

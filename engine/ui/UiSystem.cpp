@@ -67,9 +67,9 @@ Component* HandlerFor(GameObject* hit) {
 
 void CollectUiQuads(std::vector<UiQuad>& out) {
     out.clear();
-    if (!Engine::HasCurrent()) return;
+    if (!World::HasCurrent()) return;
     std::vector<const Canvas*> canvases;
-    for (auto* roots : Engine::Current().scenes.AllRootLists())
+    for (auto* roots : World::Current().AllRootLists())
         for (auto& root : *roots)
             FindCanvases(*root, false, canvases);
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
@@ -106,8 +106,8 @@ void FillUiDrawList(UiDrawList& out) {
     }
 }
 
-UiSystem::UiSystem(Engine& e) : engine(e) {
-    if (auto* renderer = engine.GetSubsystem<RenderSystem>()) renderer->SetUiSource(FillUiDrawList);
+UiSystem::UiSystem(World& e) : engine(e) {
+    if (auto* renderer = engine.Find<RenderSystem>()) renderer->SetUiSource(FillUiDrawList);
     namespace w = script_words;
     engine.automationCommands["tap"] = [this](std::string_view args) -> std::optional<std::string> {
         std::string path = w::Required(args, "object path");
@@ -133,14 +133,14 @@ UiSystem::UiSystem(Engine& e) : engine(e) {
 }
 
 UiSystem::~UiSystem() {
-    if (auto* renderer = engine.GetSubsystem<RenderSystem>()) renderer->SetUiSource(nullptr);
+    if (auto* renderer = engine.Find<RenderSystem>()) renderer->SetUiSource(nullptr);
     engine.automationCommands.erase("tap");
     RemoveJoystickCommand(engine);
     RemoveSliderCommand(engine);
 }
 
 UiSystem* UiSystem::Current() {
-    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<UiSystem>() : nullptr;
+    return World::HasCurrent() ? World::Current().Find<UiSystem>() : nullptr;
 }
 
 GameObject* UiSystem::Raycast(glm::vec2 screenPoint) const {

@@ -12,7 +12,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/Engine.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/RectTransform.h"
 
@@ -42,7 +43,7 @@ void FillUiDrawList(UiDrawList& out);
 
 class UiSystem : public Subsystem {
   public:
-    explicit UiSystem(Engine& engine);
+    explicit UiSystem(World& engine);
     ~UiSystem() override;
 
     /// The engine's UI system, or nullptr.
@@ -69,7 +70,7 @@ class UiSystem : public Subsystem {
         bool moved = false;
     };
 
-    Engine& engine;
+    World& engine;
     std::map<int, Press> presses;     ///< touches the UI took, by finger id
     std::vector<ScriptedDrag> drags;  ///< QueueDrag's fingers still to move or lift
 };
