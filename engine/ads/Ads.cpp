@@ -7,6 +7,7 @@
 #include "engine/ads/LocalProvider.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 
 namespace engine::ads {
 namespace {
@@ -62,15 +63,18 @@ AdsSystem::AdsSystem(World& e) : engine(e) {
         current = std::make_unique<LocalProvider>(engine.app, std::move(settings));
     }
     engine.automationCommands["ads"] = [this](std::string_view args) { return Command(args); };
+    // While an advert covers the screen the touches are its own.
+    if (auto* input = engine.Find<InputSystem>())
+        input->SetModalCapture([this] { return current->CoversScreen(); });
 }
 
 AdsSystem::~AdsSystem() {
+    if (auto* input = engine.Find<InputSystem>()) input->SetModalCapture(nullptr);
     engine.automationCommands.erase("ads");
     // The game goes on without its advert: give back what the advert held.
     if (holding) {
         engine.time.paused = timeWasPaused;
-        if (AudioSystem* audio = engine.Find<AudioSystem>())
-            audio->SetPaused(audioWasPaused);
+        if (AudioSystem* audio = engine.Find<AudioSystem>()) audio->SetPaused(audioWasPaused);
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -49,6 +50,10 @@ class InputSystem : public Subsystem {
     bool KeyWentUp(KeyCode key) const { return keysUp.count(key) != 0; }
     void SetCursorLocked(bool locked);
     bool cursorLocked() const { return cursorLock; }
+    /// Whoever covers the screen (the advert system) says here, when asked,
+    /// whether it holds the touches now; an empty function clears it.
+    void SetModalCapture(std::function<bool()> captured) { modalCapture = std::move(captured); }
+    bool modalCaptured() const { return modalCapture && modalCapture(); }
 
     void BeginFrame() override;
 
@@ -77,6 +82,7 @@ class InputSystem : public Subsystem {
     std::vector<std::pair<KeyCode, bool>> pendingKeys;  ///< key, down
     std::set<KeyCode> keysHeld, keysDown, keysUp;
     bool cursorLock = false;
+    std::function<bool()> modalCapture;
 };
 
 }  // namespace engine

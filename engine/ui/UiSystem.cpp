@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/ads/Ads.h"
 #include "engine/automation/ScriptWords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -178,8 +177,8 @@ void UiSystem::BeginFrame() {
     };
     for (const Touch& touch : touches) {
         if (touch.phase == TouchPhase::Began) {
-            // An advert over the screen takes the touch: nothing of the game behind gets it.
-            if (ads::Ads::coversScreen()) {
+            // A modal capture (an advert) takes the touch: nothing of the game behind gets it.
+            if (Input::modalCaptured()) {
                 presses[touch.fingerId] = {};
                 continue;
             }
