@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     options.assetsPath = o.assets.empty() ? FindAssets() : o.assets;
     options.dataPath = o.dataDir;
     // A window runs on the real clock; without a display the window falls back
-    // to drawing offscreen (the renderer logs that once).
+    // to drawing offscreen (the platform logs that once).
     options.renderMode = o.headless    ? engine::RenderMode::None
                          : o.offscreen ? engine::RenderMode::Offscreen
                                        : engine::RenderMode::Window;

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Gui.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Prefab.h"
@@ -59,12 +60,15 @@ Engine::Engine(const EngineOptions& options) {
         clock = std::make_unique<FixedClock>(options.fixedDeltaTime, options.paceFixedClock);
     else
         clock = std::make_unique<RealClock>();
-    if (options.renderMode != RenderMode::None)
-        AddSubsystem(std::make_unique<RenderSystem>(world,
-                                                    options.renderMode == RenderMode::Offscreen,
-                                                    options.screenWidth, options.screenHeight));
+    if (options.renderMode != RenderMode::None) {
+        // The platform first: it pumps the events the others read this frame.
+        Platform& platform = AddSubsystem(
+            std::make_unique<Platform>(world, options.renderMode == RenderMode::Offscreen,
+                                       options.screenWidth, options.screenHeight));
+        AddSubsystem(std::make_unique<RenderSystem>(world, platform));
+    }
     AddSubsystem(std::make_unique<TweenSystem>());  // tweens before animators, as the frame says
-    // Input after the renderer, which pumps the platform's events; the UI routes its touches.
+    // Input after the platform, which hands it the events; the UI routes its touches.
     AddSubsystem(std::make_unique<InputSystem>(world));
     AddSubsystem(std::make_unique<UiSystem>(world));
     AddSubsystem(std::make_unique<PhysicsSystem>(world));

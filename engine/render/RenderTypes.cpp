@@ -3,7 +3,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/Model.h"
+#include "engine/render/ModelInstance.h"
 #include "engine/render/Renderers.h"
 
 namespace engine {

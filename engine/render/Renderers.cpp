@@ -5,8 +5,8 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/model/MeshCodec.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/render/MeshCodec.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include "engine/ui/Image.h"
 
 #include "engine/assets/Asset.h"
+#include "engine/model/Texture.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/render/Texture.h"
 
 namespace engine {
 

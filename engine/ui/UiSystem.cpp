@@ -8,6 +8,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/input/InputSystem.h"
 #include "engine/reflect/Codec.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -77,7 +78,35 @@ void CollectUiQuads(std::vector<UiQuad>& out) {
         CollectUnder(c->gameObject(), {}, 1.0f, out);
 }
 
+void FillUiDrawList(UiDrawList& out) {
+    std::vector<UiQuad> quads;
+    CollectUiQuads(quads);
+    out.items.clear();
+    out.items.reserve(quads.size());
+    for (const UiQuad& q : quads) {
+        if (q.label && q.label->text.empty()) continue;
+        UiDrawItem& item = out.items.emplace_back();
+        item.min = q.rect.min;
+        item.size = q.rect.size;
+        item.color = q.color;
+        item.texture = q.texture;
+        if (!q.label) continue;
+        const Label& label = *q.label;
+        UiText& text = item.text.emplace();
+        text.runs = label.Runs();
+        text.alignment = label.alignment;
+        text.unit = q.frame.scale;
+        text.localScale = q.frame.localScale;
+        if (const RectTransform* rt = label.GetComponent<RectTransform>()) text.pivot = rt->pivot;
+        text.outlineColor = label.outlineColor;
+        text.outlineWidth = label.outlineWidth;
+        text.shadowColor = label.shadowColor;
+        text.shadowDistance = label.shadowDistance;
+    }
+}
+
 UiSystem::UiSystem(World& e) : engine(e) {
+    if (auto* renderer = engine.Find<RenderSystem>()) renderer->SetUiSource(FillUiDrawList);
     namespace w = script_words;
     engine.automationCommands["tap"] = [this](std::string_view args) -> std::optional<std::string> {
         std::string path = w::Required(args, "object path");
@@ -103,6 +132,7 @@ UiSystem::UiSystem(World& e) : engine(e) {
 }
 
 UiSystem::~UiSystem() {
+    if (auto* renderer = engine.Find<RenderSystem>()) renderer->SetUiSource(nullptr);
     engine.automationCommands.erase("tap");
     RemoveJoystickCommand(engine);
     RemoveSliderCommand(engine);

@@ -1,7 +1,8 @@
 // The UI's part of the frame: lays out the canvases, finds the topmost
 // picture under each touch that begins and hands the touch to the control
 // holding it, and says which touches the UI took (the look area leaves those
-// alone). The renderer draws the same pictures, in the same order.
+// alone). It hands the renderer the same pictures, in the same order, as a
+// UiDrawList each frame.
 #pragma once
 
 #include <map>
@@ -13,6 +14,7 @@
 
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -35,6 +37,9 @@ struct UiQuad {
 
 /// The pictures and labels of every enabled canvas on an active object, bottom first.
 void CollectUiQuads(std::vector<UiQuad>& out);
+/// The same as the renderer draws them: pictures, and labels as blocks of text
+/// (labels without text are left out).
+void FillUiDrawList(UiDrawList& out);
 
 class UiSystem : public Subsystem {
   public:

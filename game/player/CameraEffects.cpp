@@ -8,8 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/model/Material.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/render/Material.h"
 #include "engine/tween/Tween.h"
 
 namespace encore {

@@ -64,6 +64,13 @@ def test(binary, data_dir):
                for y in range(0, height, 8) for x in range(0, width, 8)}
     check(len(colours) > 1, f"the frame is one flat colour: {colours}")
 
+    # A file that cannot be written whole is an error, not a quiet empty file.
+    if os.path.exists("/dev/full"):
+        out, _ = run(binary, ["frames 1", ("full", "screenshot /dev/full")], data_dir,
+                     mode="--offscreen", extra_args=["--screen", "64x48", "--assets", SHAPES],
+                     expect_code=2)
+        check("cannot write /dev/full" in out["full"].get("error", ""), f"a full device: {out}")
+
     # Headless runs have nothing to read back.
     out, _ = run(binary, [("shot", f"screenshot {shot}")], data_dir, expect_code=2)
     check("needs --offscreen or a window" in out["shot"].get("error", ""), f"headless: {out}")

@@ -19,7 +19,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Model.h"
+#include "engine/model/Model.h"
+#include "engine/render/ModelInstance.h"
 #include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 

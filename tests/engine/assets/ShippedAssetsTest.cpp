@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/render/Model.h"
+#include "engine/model/Model.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine_tests {

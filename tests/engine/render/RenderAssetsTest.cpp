@@ -9,8 +9,8 @@
 
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshCodec.h"
+#include "engine/model/Material.h"
+#include "engine/model/MeshCodec.h"
 #include "engine/render/Renderers.h"
 #include "tests/support/TestEngine.h"
 

@@ -1,16 +1,24 @@
 // Offscreen drawing: a lit cube, the outline colour, the texture mip limit and
-// GUI labels, read back from the frame. Skipped where no GL context can be made.
+// GUI labels, read back from the frame, and screenshots that cannot be written.
+// Skipped where no GL context can be made.
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/model/MeshCodec.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gui.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshCodec.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderers.h"
 #include "tests/support/LiveObjects.h"
@@ -273,6 +281,52 @@ TEST_F(RenderGlTest, ALabelDrawsInItsRectangleWithItsColour) {
     probe->SetEnabled(false);
     Frame();
     EXPECT_EQ(ink(0, 0, 200, 100), 0) << "labels last one frame";
+}
+
+// A screenshot that cannot be written whole says so, and a cut-off file does
+// not stay behind in its place.
+TEST_F(RenderGlTest, AScreenshotThatCannotBeWrittenWholeSaysSo) {
+    Open(64, 48);
+    CameraAndLight({0, 0, -3}, 60);
+    AddShape("builtin:cube", Toon({0.8f, 0.3f, 0.2f, 1}), {0, 0, 0}, {30, 45, 0});
+    Frame();
+
+    const std::string good = dir.path() + "/frame.png";
+    EXPECT_EQ(renderer->Screenshot(good), "");
+    std::ifstream in(good, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+
+    // A full disk: the file opens, but writing into it fails. A limit on the
+    // size of files this process writes stands in for it.
+    const std::string cut = dir.path() + "/cut.png";
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string full = renderer->Screenshot(cut);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_NE(full.find("cannot write " + cut), std::string::npos) << full;
+    EXPECT_FALSE(std::filesystem::exists(cut)) << "the cut-off file stays behind";
+
+    struct Case {
+        std::string file;
+        const char* what;
+    };
+    const Case cases[] = {
+        {dir.path() + "/no/such/folder/frame.png", "a folder that is not there"},
+        {"/dev/full", "a device where every write fails"},
+    };
+    for (const Case& c : cases) {
+        if (c.file == "/dev/full" && !std::filesystem::exists(c.file)) continue;
+        std::string error = renderer->Screenshot(c.file);
+        EXPECT_NE(error.find("cannot write " + c.file), std::string::npos)
+            << c.what << ": " << error;
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/Texture.h"
+#include "engine/model/Texture.h"
 #include "tests/engine/ui/OffscreenUiTest.h"
 
 namespace engine_tests {

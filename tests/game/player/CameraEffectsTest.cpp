@@ -11,8 +11,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/model/Material.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Material.h"
 #include "game/player/CameraEffects.h"
 #include "game/player/CameraHandler.h"
 #include "tests/support/FieldAccess.h"

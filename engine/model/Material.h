@@ -10,7 +10,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/render/Texture.h"
+#include "engine/model/Texture.h"
 
 namespace engine {
 

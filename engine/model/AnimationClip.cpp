@@ -1,9 +1,9 @@
-#include "engine/anim/AnimationClip.h"
+#include "engine/model/AnimationClip.h"
 
 #include <algorithm>
 
 #include "engine/assets/Asset.h"
-#include "engine/render/Model.h"
+#include "engine/model/Model.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/model/Mesh.h"
 #include "engine/reflect/Codec.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/anim/AnimationClip.h"
+#include "engine/model/AnimationClip.h"
 #include "engine/render/Renderers.h"
 #include "tests/support/TestGlb.h"
 

@@ -1,7 +1,8 @@
 // Models from glTF 2.0 binary files (.glb): node tree, meshes, materials,
-// skins and animation clips. A ModelInstance component builds the model's
-// node tree under its object; a file that is missing or broken is refused with
-// one log line and a placeholder box is drawn in its place.
+// skins and animation clips; no GL. A ModelInstance (render/ModelInstance.h)
+// builds a model's node tree under its object; a file that is missing or
+// broken is refused with one log line and a placeholder box is drawn in its
+// place.
 //
 // Axes. glTF is right-handed: +y up, the front of a model faces +z and its
 // right hand is at -x. We are left-handed: +y up, +z forward, +x right. The
@@ -29,9 +30,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
-#include "engine/core/Component.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/model/Material.h"
+#include "engine/model/Mesh.h"
 
 namespace engine {
 
@@ -65,25 +65,6 @@ struct Model {
     /// The box drawn where a model could not be loaded: one node holding a
     /// unit cube with a magenta unlit material.
     static std::shared_ptr<Model> Placeholder(const std::string& path);
-};
-
-/// Builds its model's node tree as children of its object when it awakes:
-/// one child object per root node (named after the node) and so on down,
-/// with a MeshRenderer, or a SkinnedMeshRenderer whose bones are the joint
-/// nodes' transforms, on each node that carries a mesh. A model that cannot
-/// be loaded is logged once and a placeholder box stands in.
-class ModelInstance : public Component {
-  public:
-    /// Asset path of the .glb file ("models/robot.glb").
-    std::string model;
-    /// Whether the model's renderers draw the toon outline; floor and wall
-    /// slabs turn it off, as their rims would show along every seam.
-    bool castOutline = true;
-
-    static void Reflect(TypeInfo<ModelInstance>& t);
-
-  protected:
-    void Awake() override;
 };
 
 }  // namespace engine

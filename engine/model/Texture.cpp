@@ -1,4 +1,4 @@
-#include "engine/render/Texture.h"
+#include "engine/model/Texture.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "engine/render/GltfImport.h"
+#include "engine/model/GltfImport.h"
 
 // tinygltf is compiled here and nowhere else. Images are decoded by Debian's
 // compiled stb_image; we never write glTF files and never read images from
@@ -17,8 +17,8 @@
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/anim/AnimationClip.h"
-#include "engine/render/Model.h"
+#include "engine/model/AnimationClip.h"
+#include "engine/model/Model.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/Mesh.h"
+#include "engine/model/Mesh.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/assets/Asset.h"
-#include "engine/render/MeshCodec.h"
+#include "engine/model/MeshCodec.h"
 
 namespace engine {
 namespace {
