@@ -1,14 +1,11 @@
 // Adverts in the running game: the AdsSystem owns the current provider (the
 // LocalProvider unless a platform registered another), holds the game still
-// while an advert covers it, draws the provider's adverts over everything and
-// adds the `ads` automation command. Game code reaches it through Ads.
+// while an advert covers it and draws the provider's adverts over everything.
+// Game code reaches it through Ads.
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/ads/Provider.h"
@@ -47,8 +44,6 @@ class AdsSystem : public Subsystem {
     void SyncCover();
 
   private:
-    std::optional<std::string> Command(std::string_view args);
-
     Engine& engine;
     std::unique_ptr<Provider> current;
     bool holding = false;

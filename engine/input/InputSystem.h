@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,12 +22,12 @@ namespace engine {
 class InputSystem : public Subsystem {
   public:
     explicit InputSystem(Engine& engine);
-    ~InputSystem() override;
 
     /// The engine's input, or nullptr when there is no running engine.
     static InputSystem* Current();
 
     /// Takes a platform event (the renderer hands over every event it pumps).
+    /// Focus and background events reach it through ApplicationState::SetFocused.
     void HandleEvent(const SDL_Event& event);
 
     /// Injected touches (automation, tests): pixels, origin bottom-left, y up.
@@ -76,6 +77,9 @@ class InputSystem : public Subsystem {
     std::vector<std::pair<KeyCode, bool>> pendingKeys;  ///< key, down
     std::set<KeyCode> keysHeld, keysDown, keysUp;
     bool cursorLock = false;
+    /// Lives as long as this system: the focus subscription outlives it in
+    /// the application's list and must then do nothing.
+    std::shared_ptr<bool> alive;
 };
 
 }  // namespace engine

@@ -13,7 +13,6 @@
 #include <stb/stb_image_write.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -332,10 +331,10 @@ void RenderSystem::Impl::HandleEvent(const SDL_Event& event) {
                     UpdateScreenSize();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    engine.app.isFocused = true;
+                    engine.app.SetFocused(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    engine.app.isFocused = false;
+                    engine.app.SetFocused(false);
                     break;
                 default:
                     break;
@@ -343,11 +342,11 @@ void RenderSystem::Impl::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             inBackground = true;
-            engine.app.isFocused = false;
+            engine.app.SetFocused(false);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             inBackground = false;
-            engine.app.isFocused = true;
+            engine.app.SetFocused(true);
             break;
         default:
             break;  // touches, the mouse and keys: the input facility, above
@@ -855,33 +854,9 @@ bool RenderSystem::Impl::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& 
 RenderSystem::RenderSystem(Engine& engine, bool offscreen, int width, int height)
     : impl(std::make_unique<Impl>(engine)) {
     impl->ready = impl->Open(offscreen, width, height);
-    engine.automationCommands["screenshot"] =
-        [this](std::string_view args) -> std::optional<std::string> {
-        while (!args.empty() && (args.front() == ' ' || args.front() == '\t'))
-            args.remove_prefix(1);
-        while (!args.empty() && (args.back() == ' ' || args.back() == '\t' || args.back() == '\r'))
-            args.remove_suffix(1);
-        std::string file(args);
-        if (!file.empty() && file.front() == '"') {
-            try {
-                file = nlohmann::json::parse(file).get<std::string>();
-            } catch (const std::exception&) {
-                throw std::runtime_error("screenshot: bad quoted file name");
-            }
-        }
-        if (file.empty()) throw std::runtime_error("screenshot needs a file name");
-        std::string error = Screenshot(file);
-        if (!error.empty()) throw std::runtime_error("screenshot: " + error);
-        nlohmann::ordered_json out = {{"ok", true},
-                                      {"file", file},
-                                      {"width", impl->frameWidth},
-                                      {"height", impl->frameHeight}};
-        return out.dump();
-    };
 }
 
 RenderSystem::~RenderSystem() {
-    impl->engine.automationCommands.erase("screenshot");
     impl->Close();
 }
 
@@ -896,6 +871,10 @@ std::string RenderSystem::Screenshot(const std::string& file) {
     if (!impl->ReadFrame(rgba, w, h)) return "no frame has been drawn yet";
     if (!stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4)) return "cannot write " + file;
     return {};
+}
+
+glm::ivec2 RenderSystem::FrameSize() const {
+    return {impl->frameWidth, impl->frameHeight};
 }
 
 bool RenderSystem::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/Engine.h"
 
 namespace engine {
@@ -24,6 +26,8 @@ class RenderSystem : public Subsystem {
     bool ok() const;
     /// Writes the last drawn frame to a PNG file; returns "" or what failed.
     std::string Screenshot(const std::string& file);
+    /// The frame buffer's size in pixels (what a screenshot writes).
+    glm::ivec2 FrameSize() const;
     /// The last drawn frame as RGBA8, top row first; false before the first frame.
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
     /// The finest mip level the texture's GPU copy samples (for tests), or -1
