@@ -15,8 +15,8 @@ Ads::Factory& RegisteredFactory() {
 }  // namespace
 
 Provider* Ads::provider() {
-    if (!Engine::HasCurrent()) return nullptr;
-    auto* system = Engine::Current().GetSubsystem<AdsSystem>();
+    if (!World::HasCurrent()) return nullptr;
+    auto* system = World::Current().Find<AdsSystem>();
     return system ? &system->provider() : nullptr;
 }
 
@@ -29,7 +29,7 @@ void Ads::SetProviderFactory(Factory factory) {
     RegisteredFactory() = std::move(factory);
 }
 
-AdsSystem::AdsSystem(Engine& e) : engine(e) {
+AdsSystem::AdsSystem(World& e) : engine(e) {
     if (RegisteredFactory()) current = RegisteredFactory()(engine);
     if (!current) {
         std::string error;
@@ -43,7 +43,7 @@ AdsSystem::~AdsSystem() {
     // The game goes on without its advert: give back what the advert held.
     if (holding) {
         engine.time.paused = timeWasPaused;
-        if (AudioSystem* audio = engine.GetSubsystem<AudioSystem>())
+        if (AudioSystem* audio = engine.Find<AudioSystem>())
             audio->SetPaused(audioWasPaused);
     }
 }
@@ -52,7 +52,7 @@ void AdsSystem::SyncCover() {
     const bool covers = current->CoversScreen();
     if (covers == holding) return;
     holding = covers;
-    AudioSystem* audio = engine.GetSubsystem<AudioSystem>();
+    AudioSystem* audio = engine.Find<AudioSystem>();
     if (covers) {
         // As a phone pauses an app that an advert covers: no game time, no sound.
         timeWasPaused = engine.time.paused;

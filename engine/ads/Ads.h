@@ -7,15 +7,16 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Engine.h"
 #include "engine/ads/Provider.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
 
 namespace engine::ads {
 
 class Ads {
   public:
     /// Makes a provider for an engine that is starting.
-    using Factory = std::function<std::unique_ptr<Provider>(Engine& engine)>;
+    using Factory = std::function<std::unique_ptr<Provider>(World& engine)>;
 
     /// The running engine's provider, or nullptr when no engine runs.
     static Provider* provider();
@@ -30,7 +31,7 @@ class Ads {
 
 class AdsSystem : public Subsystem {
   public:
-    explicit AdsSystem(Engine& engine);
+    explicit AdsSystem(World& engine);
     ~AdsSystem() override;
 
     Provider& provider() { return *current; }
@@ -44,7 +45,7 @@ class AdsSystem : public Subsystem {
     void SyncCover();
 
   private:
-    Engine& engine;
+    World& engine;
     std::unique_ptr<Provider> current;
     bool holding = false;
     bool timeWasPaused = false;

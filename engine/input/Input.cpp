@@ -85,7 +85,7 @@ bool Input::cursorLocked() {
     return input && input->cursorLocked();
 }
 
-InputSystem::InputSystem(Engine& e) : engine(e), alive(std::make_shared<bool>(true)) {
+InputSystem::InputSystem(World& e) : engine(e), alive(std::make_shared<bool>(true)) {
     // However focus goes (the window, the app going to the background, the
     // `focus` command), a finger the game no longer sees must not stay down.
     engine.app.focusChanged.Add([this, token = std::weak_ptr<bool>(alive)](bool focused) {
@@ -107,7 +107,7 @@ void InputSystem::SetCursorLocked(bool locked) {
 }
 
 InputSystem* InputSystem::Current() {
-    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<InputSystem>() : nullptr;
+    return World::HasCurrent() ? World::Current().Find<InputSystem>() : nullptr;
 }
 
 void InputSystem::InjectDown(int fingerId, glm::vec2 position) {

@@ -12,7 +12,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/Engine.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 
 union SDL_Event;
@@ -21,7 +22,7 @@ namespace engine {
 
 class InputSystem : public Subsystem {
   public:
-    explicit InputSystem(Engine& engine);
+    explicit InputSystem(World& engine);
 
     /// The engine's input, or nullptr when there is no running engine.
     static InputSystem* Current();
@@ -68,7 +69,7 @@ class InputSystem : public Subsystem {
     int FingerFor(int64_t platformKey, bool allocate);
     void CancelAll();
 
-    Engine& engine;
+    World& engine;
     std::vector<Touch> current;
     std::map<int, Live> live;
     std::vector<Change> pending;

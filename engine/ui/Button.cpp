@@ -2,6 +2,7 @@
 
 #include "engine/ads/Ads.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -25,6 +26,15 @@ void Button::Press() {
     if (!interactable) return;
     ++clickCount;
     onClick.Invoke();
+}
+
+void Button::Reflect(TypeInfo<Button>& t) {
+    t.Field("onClick", &Button::onClick)
+        .Field("interactable", &Button::interactable)
+        .Field("shortcut", &Button::shortcut)
+        .State("clickCount", &Button::clickCount)
+        .ReadOnly("pressed", [](const Button& b) { return b.pressed; })
+        .Operation("Press", &Button::Press);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -92,6 +93,14 @@ void Joystick::OnPointerDrag(const Touch& touch) {
 
 void Joystick::OnPointerUp(const Touch& touch, bool) {
     if (touch.fingerId == fingerId) Release();
+}
+
+void Joystick::Reflect(TypeInfo<Joystick>& t) {
+    t.Field("knob", &Joystick::knob)
+        .Field("deadZone", &Joystick::deadZone)
+        .ReadOnly("horizontal", [](const Joystick& j) { return j.Horizontal(); })
+        .ReadOnly("vertical", [](const Joystick& j) { return j.Vertical(); })
+        .ReadOnly("held", [](const Joystick& j) { return j.held(); });
 }
 
 }  // namespace engine

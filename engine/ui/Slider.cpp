@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Codec.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -125,6 +126,31 @@ void Slider::OnPointerUp(const Touch& touch, bool) {
     if (interactable && touch.phase == TouchPhase::Ended)
         SetFromScreenX(touch.position.x - grabOffset);
     fingerId = -1;
+}
+
+void Slider::Reflect(TypeInfo<Slider>& t) {
+    t.Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Property(
+            "value", [](const Slider& s) { return s.value(); },
+            [](Slider& s, float v) {
+                // As an inspector sets it: no listeners. Before the slider wakes
+                // the range may not be read yet, so it is settled at Awake.
+                if (std::isnan(v)) return;
+                s.currentValue = s.awake ? s.ClampValue(v) : v;
+                s.Layout();
+            })
+        .Field("handleRect", &Slider::handleRect)
+        .Field("fillRect", &Slider::fillRect)
+        .Field("interactable", &Slider::interactable)
+        .Field("onValueChangedCalls", &Slider::onValueChangedCalls)
+        .ReadOnly("onValueChanged",
+                  [](const Slider& s) { return static_cast<int>(s.onValueChanged.size()); })
+        .ReadOnly("normalizedValue", [](const Slider& s) { return s.normalizedValue(); })
+        .ReadOnly("dragging", [](const Slider& s) { return s.dragging(); })
+        .Operation("SetValue", &Slider::SetValue)
+        .Operation("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
 }
 
 }  // namespace engine

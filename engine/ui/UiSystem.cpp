@@ -60,9 +60,9 @@ Component* HandlerFor(GameObject* hit) {
 
 void CollectUiQuads(std::vector<UiQuad>& out) {
     out.clear();
-    if (!Engine::HasCurrent()) return;
+    if (!World::HasCurrent()) return;
     std::vector<const Canvas*> canvases;
-    for (auto* roots : Engine::Current().scenes.AllRootLists())
+    for (auto* roots : World::Current().AllRootLists())
         for (auto& root : *roots)
             FindCanvases(*root, false, canvases);
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
@@ -72,10 +72,10 @@ void CollectUiQuads(std::vector<UiQuad>& out) {
         CollectUnder(c->gameObject(), {}, 1.0f, out);
 }
 
-UiSystem::UiSystem(Engine& e) : engine(e) {}
+UiSystem::UiSystem(World& e) : engine(e) {}
 
 UiSystem* UiSystem::Current() {
-    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<UiSystem>() : nullptr;
+    return World::HasCurrent() ? World::Current().Find<UiSystem>() : nullptr;
 }
 
 GameObject* UiSystem::Raycast(glm::vec2 screenPoint) const {
