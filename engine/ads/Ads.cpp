@@ -3,6 +3,7 @@
 #include "engine/ads/LocalProvider.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 
 namespace engine::ads {
 namespace {
@@ -37,14 +38,17 @@ AdsSystem::AdsSystem(World& e) : engine(e) {
         if (!error.empty()) Debug::Log(error);
         current = std::make_unique<LocalProvider>(engine.app, std::move(settings));
     }
+    // While an advert covers the screen the touches are its own.
+    if (auto* input = engine.Find<InputSystem>())
+        input->SetModalCapture([this] { return current->CoversScreen(); });
 }
 
 AdsSystem::~AdsSystem() {
+    if (auto* input = engine.Find<InputSystem>()) input->SetModalCapture(nullptr);
     // The game goes on without its advert: give back what the advert held.
     if (holding) {
         engine.time.paused = timeWasPaused;
-        if (AudioSystem* audio = engine.Find<AudioSystem>())
-            audio->SetPaused(audioWasPaused);
+        if (AudioSystem* audio = engine.Find<AudioSystem>()) audio->SetPaused(audioWasPaused);
     }
 }
 

@@ -80,6 +80,10 @@ bool Input::GetKey(KeyCode key) {
 void Input::SetCursorLocked(bool locked) {
     if (InputSystem* input = InputSystem::Current()) input->SetCursorLocked(locked);
 }
+bool Input::modalCaptured() {
+    InputSystem* input = InputSystem::Current();
+    return input && input->modalCaptured();
+}
 bool Input::cursorLocked() {
     InputSystem* input = InputSystem::Current();
     return input && input->cursorLocked();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -50,6 +51,10 @@ class InputSystem : public Subsystem {
     bool KeyWentUp(KeyCode key) const { return keysUp.count(key) != 0; }
     void SetCursorLocked(bool locked);
     bool cursorLocked() const { return cursorLock; }
+    /// Whoever covers the screen (the advert system) says here, when asked,
+    /// whether it holds the touches now; an empty function clears it.
+    void SetModalCapture(std::function<bool()> captured) { modalCapture = std::move(captured); }
+    bool modalCaptured() const { return modalCapture && modalCapture(); }
 
     void BeginFrame() override;
 
@@ -78,6 +83,7 @@ class InputSystem : public Subsystem {
     std::vector<std::pair<KeyCode, bool>> pendingKeys;  ///< key, down
     std::set<KeyCode> keysHeld, keysDown, keysUp;
     bool cursorLock = false;
+    std::function<bool()> modalCapture;
     /// Lives as long as this system: the focus subscription outlives it in
     /// the application's list and must then do nothing.
     std::shared_ptr<bool> alive;

@@ -1,6 +1,5 @@
 #include "engine/ui/Button.h"
 
-#include "engine/ads/Ads.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -18,7 +17,7 @@ void Button::OnPointerUp(const Touch&, bool over) {
 
 void Button::Update() {
     // Not while an advert covers the game: it takes every press.
-    if (shortcut != KeyCode::None && Input::GetKeyDown(shortcut) && !ads::Ads::coversScreen())
+    if (shortcut != KeyCode::None && Input::GetKeyDown(shortcut) && !Input::modalCaptured())
         Press();
 }
 

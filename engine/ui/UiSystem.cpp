@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/ads/Ads.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/input/InputSystem.h"
@@ -122,8 +121,8 @@ void UiSystem::BeginFrame() {
     };
     for (const Touch& touch : touches) {
         if (touch.phase == TouchPhase::Began) {
-            // An advert over the screen takes the touch: nothing of the game behind gets it.
-            if (ads::Ads::coversScreen()) {
+            // A modal capture (an advert) takes the touch: nothing of the game behind gets it.
+            if (Input::modalCaptured()) {
                 presses[touch.fingerId] = {};
                 continue;
             }
