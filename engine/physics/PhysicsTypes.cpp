@@ -3,7 +3,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -16,7 +15,6 @@ void RegisterPhysicsTypes() {
     TypeRegistry::Register<BoxCollider>("BoxCollider");
     TypeRegistry::Register<SphereCollider>("SphereCollider");
     TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
-    TypeRegistry::Register<MeshCollider>("MeshCollider");
     TypeRegistry::Register<Rigidbody>("Rigidbody");
 }
 
