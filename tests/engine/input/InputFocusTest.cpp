@@ -13,7 +13,7 @@
 #include "engine/automation/AutomationCommands.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
-#include "tests/engine/UiTestScene.h"
+#include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine_tests {
