@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/automation/AutomationCommands.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
     if (!game.Start()) return 1;
 
     if (!o.script.empty()) {
+        engine::RegisterAutomationCommands(game);
         engine::ScriptRunner runner(game, std::cout);
         if (o.script == "-") return runner.Run(std::cin);
         std::ifstream in(o.script);

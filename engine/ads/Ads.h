@@ -1,18 +1,15 @@
 // Adverts in the running game: the AdsSystem owns the current provider (the
 // LocalProvider unless a platform registered another), holds the game still
-// while an advert covers it, draws the provider's adverts over everything and
-// adds the `ads` automation command. Game code reaches it through Ads.
+// while an advert covers it and draws the provider's adverts over everything.
+// Game code reaches it through Ads.
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
 
+#include "engine/ads/Provider.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
-#include "engine/ads/Provider.h"
 
 namespace engine::ads {
 
@@ -48,8 +45,6 @@ class AdsSystem : public Subsystem {
     void SyncCover();
 
   private:
-    std::optional<std::string> Command(std::string_view args);
-
     World& engine;
     std::unique_ptr<Provider> current;
     bool holding = false;

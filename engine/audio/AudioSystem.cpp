@@ -7,13 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/scene/ObjectPath.h"
 
 namespace engine {
 namespace {
@@ -28,34 +26,6 @@ constexpr const char* kNullDeviceName = "No Output";
 template <class F>
 F Proc(ALCdevice* device, const char* name) {
     return reinterpret_cast<F>(alcGetProcAddress(device, name));
-}
-
-std::string Trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return std::string(s);
-}
-
-/// The `audio` automation command: every AudioSource in scene order.
-std::string ListSources() {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    ForEachObject([&](GameObject& o) {
-        for (auto& c : o.components()) {
-            auto* s = dynamic_cast<AudioSource*>(c.get());
-            if (!s) continue;
-            nlohmann::ordered_json entry;
-            entry["path"] = PathOf(o);
-            entry["clip"] = s->clip ? nlohmann::ordered_json(s->clip->assetPath) : nullptr;
-            entry["isPlaying"] = s->isPlaying();
-            entry["time"] = ShortestDouble(s->time());
-            entry["volume"] = ShortestDouble(s->volume());
-            entry["loop"] = s->loop;
-            list.push_back(std::move(entry));
-        }
-    });
-    return list.dump();
 }
 
 }  // namespace
@@ -168,15 +138,9 @@ AudioSystem::AudioSystem(World& engine, bool loopbackOnly) : impl(std::make_uniq
         Debug::Warning("AudioSystem: OpenAL's loopback device does not open; there is no audio");
     impl->Bind();
     impl->renderedUntil = engine.time.unscaledTime;
-    engine.automationCommands["audio"] = [](std::string_view args) -> std::optional<std::string> {
-        std::string rest = Trimmed(args);
-        if (!rest.empty()) throw std::runtime_error("unexpected '" + rest + "'");
-        return ListSources();
-    };
 }
 
 AudioSystem::~AudioSystem() {
-    impl->engine.automationCommands.erase("audio");
     if (impl->Bind()) {
         // Components may outlive the system: they must not reach for a source that is gone.
         for (AudioSource* s : impl->sources) {

@@ -1,6 +1,6 @@
-// Reading the words of an automation line, for commands that facilities add
-// to Engine::automationCommands. A bad word throws std::runtime_error, which
-// the script runner prints as {"error": ...}.
+// Reading the words of an automation line, for the commands that
+// RegisterAutomationCommands adds to Engine::automationCommands. A bad word
+// throws std::runtime_error, which the script runner prints as {"error": ...}.
 #pragma once
 
 #include <charconv>

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,12 +24,12 @@ namespace engine {
 class InputSystem : public Subsystem {
   public:
     explicit InputSystem(World& engine);
-    ~InputSystem() override;
 
     /// The engine's input, or nullptr when there is no running engine.
     static InputSystem* Current();
 
     /// Takes a platform event (the renderer hands over every event it pumps).
+    /// Focus and background events reach it through ApplicationState::SetFocused.
     void HandleEvent(const SDL_Event& event);
 
     /// Injected touches (automation, tests): pixels, origin bottom-left, y up.
@@ -83,6 +84,9 @@ class InputSystem : public Subsystem {
     std::set<KeyCode> keysHeld, keysDown, keysUp;
     bool cursorLock = false;
     std::function<bool()> modalCapture;
+    /// Lives as long as this system: the focus subscription outlives it in
+    /// the application's list and must then do nothing.
+    std::shared_ptr<bool> alive;
 };
 
 }  // namespace engine

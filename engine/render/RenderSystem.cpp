@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include <stb/stb_image_write.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -143,33 +142,9 @@ bool RenderSystem::Impl::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& 
 RenderSystem::RenderSystem(World& engine, Platform& platform)
     : impl(std::make_unique<Impl>(engine, platform)) {
     impl->ready = impl->Open();
-    engine.automationCommands["screenshot"] =
-        [this](std::string_view args) -> std::optional<std::string> {
-        while (!args.empty() && (args.front() == ' ' || args.front() == '\t'))
-            args.remove_prefix(1);
-        while (!args.empty() && (args.back() == ' ' || args.back() == '\t' || args.back() == '\r'))
-            args.remove_suffix(1);
-        std::string file(args);
-        if (!file.empty() && file.front() == '"') {
-            try {
-                file = nlohmann::json::parse(file).get<std::string>();
-            } catch (const std::exception&) {
-                throw std::runtime_error("screenshot: bad quoted file name");
-            }
-        }
-        if (file.empty()) throw std::runtime_error("screenshot needs a file name");
-        std::string error = Screenshot(file);
-        if (!error.empty()) throw std::runtime_error("screenshot: " + error);
-        nlohmann::ordered_json out = {{"ok", true},
-                                      {"file", file},
-                                      {"width", impl->frameWidth},
-                                      {"height", impl->frameHeight}};
-        return out.dump();
-    };
 }
 
 RenderSystem::~RenderSystem() {
-    impl->engine.automationCommands.erase("screenshot");
     impl->Close();
 }
 
@@ -201,6 +176,10 @@ std::string RenderSystem::Screenshot(const std::string& file) {
         return "cannot write " + file + " (the disk may be full)";
     }
     return {};
+}
+
+glm::ivec2 RenderSystem::FrameSize() const {
+    return {impl->frameWidth, impl->frameHeight};
 }
 
 bool RenderSystem::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

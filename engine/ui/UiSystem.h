@@ -44,7 +44,6 @@ void FillUiDrawList(UiDrawList& out);
 class UiSystem : public Subsystem {
   public:
     explicit UiSystem(World& engine);
-    ~UiSystem() override;
 
     /// The engine's UI system, or nullptr.
     static UiSystem* Current();
@@ -53,6 +52,9 @@ class UiSystem : public Subsystem {
     GameObject* Raycast(glm::vec2 screenPoint) const;
     /// True while the touch with this finger id began over the UI.
     bool TookTouch(int fingerId) const;
+    /// A scripted tap: a finger down at `at` on the next frame, lifted on the
+    /// one after; whatever is on top then takes it. False when there is no input.
+    bool QueueTap(glm::vec2 at);
     /// A scripted finger: down at `from` on the next frame, moved to `to` on
     /// the one after, lifted on the third. False when there is no input.
     bool QueueDrag(glm::vec2 from, glm::vec2 to);

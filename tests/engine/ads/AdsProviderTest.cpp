@@ -16,6 +16,7 @@
 #include "engine/ads/Ads.h"
 #include "engine/ads/LocalProvider.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/automation/AutomationCommands.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Gui.h"
@@ -34,7 +35,10 @@ constexpr int kLoadFrames = 30;
 
 class AdsTest : public ::testing::Test {
   protected:
-    void SetUp() override { te = std::make_unique<TestEngine>(assets.path()); }
+    void SetUp() override {
+        te = std::make_unique<TestEngine>(assets.path());
+        engine::RegisterAutomationCommands(**te);
+    }
 
     LocalProvider& Local() {
         auto* local = dynamic_cast<LocalProvider*>(Ads::provider());

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/automation/AutomationCommands.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/ObjectPath.h"
@@ -155,6 +156,7 @@ TEST_F(AudioSourceTest, ASourceMayOutliveTheSystem) {
 TEST_F(AudioSourceTest, TheAudioCommandListsEverySourceInSceneOrder) {
     te->Frames(6);
     std::ostringstream out;
+    engine::RegisterAutomationCommands(**te);
     engine::ScriptRunner runner(**te, out);
     EXPECT_TRUE(runner.RunLine("audio"));
     auto list = engine::Json::parse(out.str());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/automation/AutomationCommands.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/UiTestScene.h"
@@ -21,6 +22,7 @@ const RectSettings kRight{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 0}, {20
 class UiRouterTest : public ::testing::Test {
   protected:
     UiRouterTest() {
+        engine::RegisterAutomationCommands(*game);
         game->app.screenWidth = 1920;
         game->app.screenHeight = 1080;
     }
