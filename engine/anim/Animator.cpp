@@ -6,7 +6,7 @@
 #include <iterator>
 #include <set>
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
@@ -294,11 +294,11 @@ void Animator::Start() {
 }
 
 void Animator::OnEnable() {
-    if (auto* system = Engine::Current().GetSubsystem<AnimationSystem>()) system->Add(this);
+    if (auto* system = World::Current().Find<AnimationSystem>()) system->Add(this);
 }
 
 void Animator::OnDisable() {
-    if (auto* system = Engine::Current().GetSubsystem<AnimationSystem>()) system->Remove(this);
+    if (auto* system = World::Current().Find<AnimationSystem>()) system->Remove(this);
 }
 
 void Animator::CrossFade(int stateHash, float normalizedDuration) {

@@ -2,9 +2,11 @@
 
 #include <AL/al.h>
 
+#include "engine/assets/Asset.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ObjectPath.h"
 
 namespace engine {
@@ -75,6 +77,19 @@ void AudioSource::OnDisable() {
 
 void AudioSource::OnDestroy() {
     if (system) system->ReleaseSource(*this);
+}
+
+void AudioSource::Reflect(TypeInfo<AudioSource>& t) {
+    t.Field("clip", &AudioSource::clip)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Property(
+            "volume", [](const AudioSource& s) { return s.volume(); },
+            [](AudioSource& s, float v) { s.SetVolume(v); })
+        .ReadOnly("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
+        .ReadOnly("time", [](const AudioSource& s) { return s.time(); })
+        .Operation("Play", &AudioSource::Play)
+        .Operation("Stop", &AudioSource::Stop);
 }
 
 }  // namespace engine

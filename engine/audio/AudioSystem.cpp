@@ -65,7 +65,7 @@ std::string ListSources() {
 }  // namespace
 
 struct AudioSystem::Impl {
-    Engine& engine;
+    World& engine;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
@@ -89,7 +89,7 @@ struct AudioSystem::Impl {
     std::map<const AudioClip*, Buffer> buffers;
     std::vector<AudioSource*> sources;
 
-    explicit Impl(Engine& e) : engine(e) {}
+    explicit Impl(World& e) : engine(e) {}
 
     bool OpenDevice() {
         device = alcOpenDevice(nullptr);
@@ -200,7 +200,7 @@ struct AudioSystem::Impl {
     }
 };
 
-AudioSystem::AudioSystem(Engine& engine, bool loopbackOnly) : impl(std::make_unique<Impl>(engine)) {
+AudioSystem::AudioSystem(World& engine, bool loopbackOnly) : impl(std::make_unique<Impl>(engine)) {
     if (!loopbackOnly && !impl->OpenDevice()) {
         Debug::Log("AudioSystem: no audio output device opens; the game runs silent");
     }
@@ -234,7 +234,7 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem* AudioSystem::Current() {
-    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<AudioSystem>() : nullptr;
+    return World::HasCurrent() ? World::Current().Find<AudioSystem>() : nullptr;
 }
 
 bool AudioSystem::usingLoopback() const {

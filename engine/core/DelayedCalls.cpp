@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/ReflectionHooks.h"
 
 namespace engine {
 
@@ -36,7 +36,7 @@ void DelayedCalls::RunDue() {
         if (!target) continue;
         std::string error;
         Lifecycle::Guard(*target, "Invoke", [&] {
-            if (!TypeRegistry::CallOperation(*target, c.operation, nullptr, error))
+            if (!CallOperationByName(*target, c.operation, error))
                 Debug::Logf("Invoke: {} on '{}': {}", target->TypeName(), target->gameObject().name,
                             error);
         });

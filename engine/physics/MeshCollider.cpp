@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderers.h"
 
@@ -75,6 +76,15 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::vec3& scal
         return nullptr;
     }
     return std::make_unique<OwnedMeshShape>(std::move(triangles));
+}
+
+void MeshCollider::Reflect(TypeInfo<MeshCollider>& t) {
+    t.Base<Collider>().Property(
+        "model", [](const MeshCollider& c) { return c.model; },
+        [](MeshCollider& c, const std::string& v) {
+            c.model = v;
+            c.MarkShapeChanged();
+        });
 }
 
 }  // namespace engine

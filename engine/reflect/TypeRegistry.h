@@ -204,6 +204,10 @@ class TypeRegistry {
     /// and says why in `error` when it cannot.
     static bool CallOperation(Component& target, std::string_view operation, const Json* argument,
                               std::string& error, Json* result = nullptr);
+    /// The context an operation's argument is read in (an argument may name an
+    /// object by path). Scene installs the running game's; before that, paths
+    /// name no object. The context must outlive every call.
+    static void SetOperationContext(const ReadContext& ctx);
 
   private:
     static TypeDesc& Add(std::string name, std::type_index type);

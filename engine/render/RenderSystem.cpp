@@ -94,7 +94,7 @@ std::vector<glm::vec3> SmoothNormals(const std::vector<glm::vec3>& positions,
 }  // namespace
 
 struct RenderSystem::Impl {
-    Engine& engine;
+    World& engine;
     bool offscreenMode = false;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -127,7 +127,7 @@ struct RenderSystem::Impl {
 
     std::set<std::string> logged;
 
-    explicit Impl(Engine& e) : engine(e) {}
+    explicit Impl(World& e) : engine(e) {}
     void LogOnce(const std::string& line) {
         if (logged.insert(line).second) Debug::Log(line);
     }
@@ -321,7 +321,7 @@ void RenderSystem::Impl::SizeFrameBuffer() {
 }
 
 void RenderSystem::Impl::HandleEvent(const SDL_Event& event) {
-    if (auto* input = engine.GetSubsystem<InputSystem>()) input->HandleEvent(event);
+    if (auto* input = engine.Find<InputSystem>()) input->HandleEvent(event);
     switch (event.type) {
         case SDL_QUIT:
             engine.app.Quit();
@@ -852,7 +852,7 @@ bool RenderSystem::Impl::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& 
     return true;
 }
 
-RenderSystem::RenderSystem(Engine& engine, bool offscreen, int width, int height)
+RenderSystem::RenderSystem(World& engine, bool offscreen, int width, int height)
     : impl(std::make_unique<Impl>(engine)) {
     impl->ready = impl->Open(offscreen, width, height);
     engine.automationCommands["screenshot"] =

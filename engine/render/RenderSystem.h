@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ struct Texture;
 class RenderSystem : public Subsystem {
   public:
     /// `offscreen`: SDL's offscreen video driver, no display needed.
-    RenderSystem(Engine& engine, bool offscreen, int width, int height);
+    RenderSystem(World& engine, bool offscreen, int width, int height);
     ~RenderSystem() override;
 
     /// False when no window or GL context could be made (the log says why).

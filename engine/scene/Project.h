@@ -22,4 +22,7 @@ struct ProjectSettings {
     bool HasTag(std::string_view tag) const;
 };
 
+/// The running game's project settings, or nullptr when no game is running.
+ProjectSettings* CurrentProject();
+
 }  // namespace engine

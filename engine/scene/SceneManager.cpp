@@ -1,15 +1,28 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <stdexcept>
 
-#include "engine/Engine.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/ObjectPath.h"
+#include "engine/scene/Project.h"
 #include "engine/scene/SceneFile.h"
 
 namespace engine {
 
-SceneManager::SceneManager() : persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+SceneManager& Scenes() {
+    SceneManager* scenes = World::Current().Find<SceneManager>();
+    if (!scenes) throw std::logic_error("no scenes are loaded");
+    return *scenes;
+}
+
+SceneManager::SceneManager() : persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    // Operations called by name find the objects their arguments name in the loaded scenes.
+    TypeRegistry::SetOperationContext(WorldReadContext());
+}
 
 SceneManager::~SceneManager() = default;
 
@@ -92,13 +105,12 @@ void SceneManager::Unload(Scene& scene) {
 }
 
 bool SceneManager::SwitchTo(int buildIndex) {
-    Engine& engine = Engine::Current();
     const std::string& name = build[buildIndex];
     const std::string file = "scenes/" + name + ".json";
     Json doc;
-    std::string error = ReadJsonFile(engine.app.assetsPath, file, doc);
+    std::string error = ReadJsonFile(Application().assetsPath, file, doc);
     std::vector<std::unique_ptr<GameObject>> roots;
-    if (error.empty()) error = BuildObjects(doc, file, engine.project, roots);
+    if (error.empty()) error = BuildObjects(doc, file, *CurrentProject(), roots);
     if (!error.empty()) {
         // The scene is refused whole; whatever is loaded stays.
         Debug::Log(error);

@@ -76,6 +76,9 @@ class SceneManager {
     int requestedIndex = -1;
 };
 
+/// The running game's scene manager; throws std::logic_error when none is running.
+SceneManager& Scenes();
+
 }  // namespace engine
 
 namespace engine {

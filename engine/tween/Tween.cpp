@@ -5,7 +5,7 @@
 #include <tweeny.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenSystem.h"
@@ -52,7 +52,7 @@ EaseFunction Resolve(Ease ease) {
 }
 
 TweenSystem* Tweens() {
-    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<TweenSystem>() : nullptr;
+    return World::HasCurrent() ? World::Current().Find<TweenSystem>() : nullptr;
 }
 
 TweenHandle Start(Transform& node, float seconds, TweenSystem::Apply apply,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/ads/Ads.h"
 #include "engine/automation/ScriptWords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -66,9 +65,9 @@ Component* HandlerFor(GameObject* hit) {
 
 void CollectUiQuads(std::vector<UiQuad>& out) {
     out.clear();
-    if (!Engine::HasCurrent()) return;
+    if (!World::HasCurrent()) return;
     std::vector<const Canvas*> canvases;
-    for (auto* roots : Engine::Current().scenes.AllRootLists())
+    for (auto* roots : World::Current().AllRootLists())
         for (auto& root : *roots)
             FindCanvases(*root, false, canvases);
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
@@ -78,7 +77,7 @@ void CollectUiQuads(std::vector<UiQuad>& out) {
         CollectUnder(c->gameObject(), {}, 1.0f, out);
 }
 
-UiSystem::UiSystem(Engine& e) : engine(e) {
+UiSystem::UiSystem(World& e) : engine(e) {
     namespace w = script_words;
     engine.automationCommands["tap"] = [this](std::string_view args) -> std::optional<std::string> {
         std::string path = w::Required(args, "object path");
@@ -110,7 +109,7 @@ UiSystem::~UiSystem() {
 }
 
 UiSystem* UiSystem::Current() {
-    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<UiSystem>() : nullptr;
+    return World::HasCurrent() ? World::Current().Find<UiSystem>() : nullptr;
 }
 
 GameObject* UiSystem::Raycast(glm::vec2 screenPoint) const {
@@ -148,8 +147,8 @@ void UiSystem::BeginFrame() {
     };
     for (const Touch& touch : touches) {
         if (touch.phase == TouchPhase::Began) {
-            // An advert over the screen takes the touch: nothing of the game behind gets it.
-            if (ads::Ads::coversScreen()) {
+            // A modal capture (an advert) takes the touch: nothing of the game behind gets it.
+            if (Input::modalCaptured()) {
                 presses[touch.fingerId] = {};
                 continue;
             }

@@ -11,7 +11,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/Engine.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ void CollectUiQuads(std::vector<UiQuad>& out);
 
 class UiSystem : public Subsystem {
   public:
-    explicit UiSystem(Engine& engine);
+    explicit UiSystem(World& engine);
     ~UiSystem() override;
 
     /// The engine's UI system, or nullptr.
@@ -64,7 +65,7 @@ class UiSystem : public Subsystem {
         bool moved = false;
     };
 
-    Engine& engine;
+    World& engine;
     std::map<int, Press> presses;     ///< touches the UI took, by finger id
     std::vector<ScriptedDrag> drags;  ///< QueueDrag's fingers still to move or lift
 };

@@ -293,5 +293,19 @@ TEST_F(RoutineTest, ADelayedCallToAnUnknownOperationLogsOneLine) {
     EXPECT_EQ(te->Log(), Lines{});
 }
 
+// A component whose type was never registered: core names it only "Component".
+class Unlisted : public engine::Component {};
+
+TEST_F(RoutineTest, ADelayedCallOnAnUnregisteredTypeSaysSoInOneLine) {
+    Unlisted* unlisted = host->gameObject().AddComponent<Unlisted>();
+    EXPECT_EQ(unlisted->TypeName(), "Component");
+    unlisted->Invoke("Ping", 0.0f);
+    te->Frames(2);
+    Lines lines = te->Log();
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    for (const char* part : {"Invoke: Component on 'A'", "unregistered component type"})
+        EXPECT_NE(lines[0].find(part), std::string::npos) << lines[0];
+}
+
 }  // namespace
 }  // namespace engine_tests
