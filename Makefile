@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test bench clang-check format clean
+.PHONY: setup configure build run test stress soak bench clang-check format clean
 
 setup:
 	@bash scripts/setup.sh
@@ -24,6 +24,16 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Kills the game while it saves (KILLS=300 times) and runs two copies saving at once.
+KILLS ?= 300
+stress: build
+	python3 tests/stress/kill_saves.py $(BUILD)/encore --kills $(KILLS)
+
+# Plays the level loop headless for SOAK_MINUTES and reports the memory it holds.
+SOAK_MINUTES ?= 10
+soak: build
+	python3 tests/stress/soak.py $(BUILD)/encore --minutes $(SOAK_MINUTES)
 
 clang-check: setup
 	cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++

@@ -19,6 +19,10 @@ namespace {
 // The loopback device mixes what a phone's output would: 44.1 kHz, 16-bit stereo.
 constexpr int kLoopbackRate = 44100;
 constexpr int kRenderChunk = 1024;  // frames per alcRenderSamplesSOFT call
+// The most a frame mixes on the loopback device. A longer frame (a debugger
+// stop, a huge fixed step) moves the sources on by the rest without mixing it,
+// so it costs no more than this and clips still end on time.
+constexpr double kMaxRenderSeconds = 0.25;
 
 // OpenAL Soft names its silent fallback device like this; it is not a real output.
 constexpr const char* kNullDeviceName = "No Output";
@@ -119,6 +123,42 @@ struct AudioSystem::Impl {
         }
     }
 
+    /// Moves every playing source on by `seconds` without mixing: a clip that
+    /// ends within them stops, a loop comes round to where it would be.
+    void Skip(double seconds) {
+        for (AudioSource* s : sources) {
+            ALint state = AL_STOPPED, looping = AL_FALSE;
+            alGetSourcei(s->sourceId, AL_SOURCE_STATE, &state);
+            if (state != AL_PLAYING) continue;
+            alGetSourcei(s->sourceId, AL_LOOPING, &looping);
+            ALfloat offset = 0.0f;
+            alGetSourcef(s->sourceId, AL_SEC_OFFSET, &offset);
+            const double length = PlayingLength(s->sourceId);
+            const double at = offset + seconds;
+            if (looping == AL_FALSE) {
+                if (at >= length)
+                    alSourceStop(s->sourceId);
+                else
+                    alSourcef(s->sourceId, AL_SEC_OFFSET, static_cast<ALfloat>(at));
+            } else if (length > 0.0 && std::isfinite(at)) {
+                alSourcef(s->sourceId, AL_SEC_OFFSET, static_cast<ALfloat>(std::fmod(at, length)));
+            }
+        }
+    }
+
+    /// Seconds of the clip a source plays, from its OpenAL buffer.
+    static double PlayingLength(ALuint source) {
+        ALint buffer = 0, size = 0, channels = 0, bits = 0, rate = 0;
+        alGetSourcei(source, AL_BUFFER, &buffer);
+        const auto id = static_cast<ALuint>(buffer);
+        alGetBufferi(id, AL_SIZE, &size);
+        alGetBufferi(id, AL_CHANNELS, &channels);
+        alGetBufferi(id, AL_BITS, &bits);
+        alGetBufferi(id, AL_FREQUENCY, &rate);
+        const double bytesPerSecond = static_cast<double>(channels) * (bits / 8) * rate;
+        return bytesPerSecond > 0.0 ? size / bytesPerSecond : 0.0;
+    }
+
     /// A loop flag changed since Play (a designer or a script set it) takes effect now.
     void SyncLoops() {
         for (AudioSource* s : sources) {
@@ -204,12 +244,14 @@ void AudioSystem::EndFrame() {
     double elapsed = now - impl->renderedUntil;
     impl->renderedUntil = now;
     // A paused game's sources stand still: its time is never rendered.
-    if (!impl->loopback || impl->paused || elapsed <= 0.0) return;
-    impl->pendingFrames += elapsed * kLoopbackRate;
+    if (!impl->loopback || impl->paused || !(elapsed > 0.0)) return;
+    const double mixed = std::min(elapsed, kMaxRenderSeconds);
+    impl->pendingFrames += mixed * kLoopbackRate;
     // The small allowance keeps a frame of exactly 735 frames from coming out as 734.
     auto frames = static_cast<long long>(std::floor(impl->pendingFrames + 1e-6));
     impl->pendingFrames -= static_cast<double>(frames);
     impl->Render(frames);
+    if (elapsed > mixed) impl->Skip(elapsed - mixed);
 }
 
 bool AudioSystem::Bind() {

@@ -10,9 +10,10 @@ namespace engine {
 std::string ProjectSettings::Load(const std::string& assetsPath) {
     const std::string file = "project.json";
     Json doc;
+    // Named with its folder: the asset folder itself may be what is wrong.
     std::string error = ReadJsonFile(assetsPath, file, doc);
-    if (!error.empty()) return error;
-    auto fail = [&](const std::string& what) { return file + ": " + what; };
+    if (!error.empty()) return assetsPath + "/" + error;
+    auto fail = [&](const std::string& what) { return assetsPath + "/" + file + ": " + what; };
     if (!doc.is_object()) return fail("expected an object");
     if (!doc.contains("build") || !doc["build"].is_array() || doc["build"].empty())
         return fail("'build' must list the scenes");

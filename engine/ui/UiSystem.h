@@ -44,6 +44,7 @@ void FillUiDrawList(UiDrawList& out);
 class UiSystem : public Subsystem {
   public:
     explicit UiSystem(World& engine);
+    ~UiSystem() override;
 
     /// The engine's UI system, or nullptr.
     static UiSystem* Current();

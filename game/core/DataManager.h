@@ -17,11 +17,14 @@ class DataManager : public Singleton<DataManager> {
     GameData gameDataSave;
     bool hasLoaded = false;
 
-    /// Writes the settings crash-safely: a temporary file in the same folder,
-    /// flushed and synced, then renamed over the old file.
+    /// Writes the settings crash-safely: a temporary file of its own in the same
+    /// folder, flushed and synced, then renamed over the old file (through a link,
+    /// over its target), under a lock beside the file that a second running copy
+    /// of the game waits for briefly; past that wait the save is skipped.
     void SaveData();
     /// Reads the save file into gameDataSave. A file that cannot be read is
-    /// moved aside and the defaults are used.
+    /// moved aside and the defaults are used; a volume the game cannot play is
+    /// put right (see FixMusicVolume) with a log line.
     void LoadData();
     void DeleteSaveFile();
     bool SaveFileExists() const;

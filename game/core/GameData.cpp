@@ -1,7 +1,9 @@
 #include "game/core/GameData.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include <pugixml.hpp>
@@ -39,6 +41,17 @@ bool ParseBool(std::string_view text, bool& out) {
 
 }  // namespace
 
+std::string FixMusicVolume(float& volume) {
+    const float was = volume;
+    if (!std::isfinite(volume))
+        volume = GameData::Audio{}.musicVolume;
+    else
+        volume = std::clamp(volume, 0.0f, 1.0f);
+    if (volume == was) return {};
+    const char* what = std::isfinite(was) ? "is outside 0 to 1" : "is not a finite number";
+    return "musicVolume " + FloatText(was) + " " + what + ", using " + FloatText(volume);
+}
+
 void GameData::Audio::Reflect(engine::TypeInfo<Audio>& t) {
     t.Field("musicVolume", &Audio::musicVolume);
 }
@@ -48,6 +61,8 @@ void GameData::Reflect(engine::TypeInfo<GameData>& t) {
 }
 
 std::string WriteGameDataXml(const GameData& data) {
+    float volume = data.audio.musicVolume;
+    FixMusicVolume(volume);
     pugi::xml_document doc;
     auto decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -55,10 +70,7 @@ std::string WriteGameDataXml(const GameData& data) {
     auto root = doc.append_child("GameData");
     root.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
     root.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
-    root.append_child("audio")
-        .append_child("musicVolume")
-        .text()
-        .set(FloatText(data.audio.musicVolume).c_str());
+    root.append_child("audio").append_child("musicVolume").text().set(FloatText(volume).c_str());
     root.append_child("isTutorialFinished").text().set(data.isTutorialFinished ? "true" : "false");
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_indent | pugi::format_write_bom, pugi::encoding_utf8);

@@ -142,6 +142,38 @@ TEST_F(AudioSourceTest, PausingHoldsSourcesStill) {
     EXPECT_FALSE(speaker->isPlaying());
 }
 
+TEST_F(AudioSourceTest, ALongFrameMovesClipsOnWithoutMixingAllOfIt) {
+    struct Case {
+        const char* name;
+        double extra;  // seconds the frame lasts beyond the usual 1/60
+    };
+    const Case cases[] = {
+        {"under a second", 0.9},
+        {"an hour", 3600.0},
+        // Mixed in full, this frame would take days.
+        {"thirty years", 1e9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        speaker->Play();
+        const double loopAt = std::fmod(radio->time() + c.extra + kFrame, 0.5);
+        // One frame that lasts extra + 1/60 s, as the loopback device sees it.
+        (*te)->time.unscaledTime += c.extra;
+        te->Frames(1);
+        EXPECT_FALSE(speaker->isPlaying()) << "the half-second clip is over";
+        EXPECT_EQ(speaker->time(), 0.0f);
+        EXPECT_TRUE(radio->isPlaying());
+        EXPECT_NEAR(radio->time(), loopAt, 2e-3);
+
+        // Frames of the usual length mix as before.
+        speaker->Play();
+        te->Frames(24);
+        EXPECT_TRUE(speaker->isPlaying());
+        EXPECT_NEAR(speaker->time(), 24 * kFrame, 1e-3);
+        EXPECT_NEAR(radio->time(), std::fmod(loopAt + 24 * kFrame, 0.5), 2e-3);
+    }
+}
+
 TEST_F(AudioSourceTest, ASourceMayOutliveTheSystem) {
     engine::GameObject loose("Loose");
     auto* source = loose.AddComponent<AudioSource>();
