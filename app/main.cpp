@@ -11,10 +11,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/Engine.h"
 #include "engine/automation/AutomationCommands.h"
 #include "engine/automation/ScriptRunner.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "game/GameTypes.h"
@@ -56,8 +58,12 @@ void OnSignal(int) {
 // The whole of `text` as a number, nothing before or after it.
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+    if constexpr (std::is_floating_point_v<T>) {
+        return engine::ParseFloat(text, out);
+    } else {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+    }
 }
 
 // "WIDTHxHEIGHT" exactly, both above 0.

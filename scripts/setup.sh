@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang clang-format
   libsdl2-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev ca-certificates
-  libfmt-dev libglm-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libfmt-dev libfast-float-dev libglm-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   libopenal-dev libtinygltf-dev libtweeny-dev libstb-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libbullet-dev fonts-dejavu-core python3
 )

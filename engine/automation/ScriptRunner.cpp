@@ -1,12 +1,12 @@
 #include "engine/automation/ScriptRunner.h"
 
-#include <charconv>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -65,8 +65,7 @@ void NoMore(std::string_view rest) {
 
 double Number(const std::string& word, const char* what) {
     double v = 0;
-    auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || p != word.data() + word.size())
+    if (!ParseFloat(word, v))
         throw ScriptError(std::string(what) + " must be a number, not '" + word + "'");
     return v;
 }

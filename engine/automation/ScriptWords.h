@@ -3,12 +3,13 @@
 // throws std::runtime_error, which the script runner prints as {"error": ...}.
 #pragma once
 
-#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/FloatText.h"
 
 namespace engine::script_words {
 
@@ -46,8 +47,7 @@ inline std::string Required(std::string_view& rest, const std::string& what) {
 inline double Number(std::string_view& rest, const std::string& what) {
     std::string word = Required(rest, what);
     double v = 0;
-    auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || p != word.data() + word.size())
+    if (!ParseFloat(word, v))
         throw std::runtime_error(what + " must be a number, not '" + word + "'");
     return v;
 }

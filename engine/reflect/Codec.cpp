@@ -1,14 +1,12 @@
 #include "engine/reflect/Codec.h"
 
-#include <charconv>
+#include "engine/core/FloatText.h"
 
 namespace engine {
 
 double ShortestDouble(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     double d = v;
-    if (ec == std::errc()) std::from_chars(buf, end, d);
+    if (!ParseFloat(FloatText(v), d)) d = v;
     return d;
 }
 

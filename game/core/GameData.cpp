@@ -2,32 +2,38 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
-#include <sstream>
+#include <string>
+#include <utility>
 
 #include <pugixml.hpp>
 
+#include "engine/core/FloatText.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace encore {
 namespace {
 
-// The shortest text that reads back as the same float, with a dot whatever the locale.
-std::string FloatText(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
-}
+using engine::FloatText;
 
-bool ParseFloat(std::string_view text, float& out) {
+// A number with a dot whatever the locale, space around it allowed.
+bool ParseSpacedFloat(std::string_view text, float& out) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
         text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
         text.remove_suffix(1);
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+    return engine::ParseFloat(text, out);
 }
+
+// Collects what pugixml writes. Through this interface no standard-library type
+// crosses into pugixml, which may be built on another standard library than
+// the game (libstdc++'s pugixml under a libc++ build).
+struct TextWriter : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, size_t size) override {
+        text.append(static_cast<const char*>(data), size);
+    }
+};
 
 bool ParseBool(std::string_view text, bool& out) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
@@ -72,9 +78,9 @@ std::string WriteGameDataXml(const GameData& data) {
     root.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
     root.append_child("audio").append_child("musicVolume").text().set(FloatText(volume).c_str());
     root.append_child("isTutorialFinished").text().set(data.isTutorialFinished ? "true" : "false");
-    std::ostringstream out;
+    TextWriter out;
     doc.save(out, "  ", pugi::format_indent | pugi::format_write_bom, pugi::encoding_utf8);
-    std::string text = out.str();
+    std::string text = std::move(out.text);
     if (!text.empty() && text.back() == '\n') text.pop_back();  // the document ends at its last tag
     return text;
 }
@@ -95,7 +101,7 @@ std::optional<GameData> ReadGameDataXml(std::string_view text, std::string& erro
     GameData data;
     if (pugi::xml_node audio = root.child("audio")) {
         if (pugi::xml_node volume = audio.child("musicVolume")) {
-            if (!ParseFloat(volume.child_value(), data.audio.musicVolume)) {
+            if (!ParseSpacedFloat(volume.child_value(), data.audio.musicVolume)) {
                 error = std::string("musicVolume '") + volume.child_value() + "' is not a number";
                 return std::nullopt;
             }
