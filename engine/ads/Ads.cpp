@@ -34,7 +34,7 @@ AdsSystem::AdsSystem(World& e) : engine(e) {
     if (RegisteredFactory()) current = RegisteredFactory()(engine);
     if (!current) {
         std::string error;
-        AdsSettings settings = AdsSettings::Load(engine.app.assetsPath + "/ads.json", error);
+        AdsSettings settings = AdsSettings::Load(engine.app.assetsPath, error);
         if (!error.empty()) Debug::Error(error);
         current = std::make_unique<LocalProvider>(engine.app, std::move(settings));
     }

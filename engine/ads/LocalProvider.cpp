@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -60,17 +59,16 @@ bool Inside(const GuiRect& r, float x, float y) {
 
 }  // namespace
 
-AdsSettings AdsSettings::Load(const std::string& file, std::string& error) {
+AdsSettings AdsSettings::Load(const std::string& assetsFolder, std::string& error) {
     error.clear();
     AdsSettings s;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return s;
+    const std::string file = assetsFolder + "/" + kFileName;
+    if (!AssetExists(assetsFolder, kFileName)) return s;
     try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot be read");
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        Json j = Json::parse(buffer.str());
+        std::vector<unsigned char> bytes;
+        if (!ReadAssetBytes(assetsFolder, kFileName, bytes).empty())
+            throw std::runtime_error("cannot be read");
+        Json j = Json::parse(bytes);
         if (!j.is_object()) throw std::runtime_error("is not a JSON object");
         AdsSettings read;
         for (auto& item : j.items()) {

@@ -27,9 +27,13 @@ struct AdsSettings {
     float loadDelay = 0.5f;     ///< unscaled seconds an advert takes to load
     float rewardedSeconds = 5;  ///< unscaled seconds a rewarded video plays
 
-    /// Reads a settings file. An absent file gives the defaults and no error; a
-    /// file that cannot be used gives the defaults and `error`, one line naming it.
-    static AdsSettings Load(const std::string& file, std::string& error);
+    /// The settings file, in the asset folder.
+    static constexpr const char* kFileName = "ads.json";
+
+    /// Reads the settings file of an asset folder. An absent file gives the
+    /// defaults and no error; a file that cannot be used gives the defaults
+    /// and `error`, one line naming it.
+    static AdsSettings Load(const std::string& assetsFolder, std::string& error);
 };
 
 class LocalProvider : public Provider {

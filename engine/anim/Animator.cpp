@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <set>
 
-#include "engine/core/World.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -71,11 +69,9 @@ void FindByName(const GameObject& root, const std::string& name, Transform*& fou
     }
 }
 
-[[nodiscard]] std::string ReadController(const std::string& path, AnimatorController& c) {
-    std::ifstream in(AssetFile(path), std::ios::binary);
-    if (!in) return "cannot open the file";
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Json j = Json::parse(text, nullptr, false);
+[[nodiscard]] std::string ReadController(const std::vector<unsigned char>& bytes,
+                                         AnimatorController& c) {
+    Json j = Json::parse(bytes, nullptr, false);
     if (j.is_discarded()) return "bad JSON";
     if (!j.is_object()) return "expected an object";
     for (auto& [key, value] : j.items()) {
@@ -139,8 +135,12 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(std::string_vi
         path, error, [&](std::string& err) -> std::shared_ptr<AnimatorController> {
             auto c = std::make_shared<AnimatorController>();
             c->assetPath = std::string(path);
-            std::string what = ReadController(c->assetPath, *c);
-            if (!what.empty()) {
+            std::vector<unsigned char> bytes;
+            if (std::string error = ReadAssetBytes(c->assetPath, bytes); !error.empty()) {
+                err = error;
+                return nullptr;
+            }
+            if (std::string what = ReadController(bytes, *c); !what.empty()) {
                 err = c->assetPath + ": " + what;
                 return nullptr;
             }

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/assets/Asset.h"
 
@@ -122,13 +120,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(std::string_view path, std::stri
                 err = std::string(path) + ": not an .ogg or .wav file";
                 return nullptr;
             }
-            std::ifstream in(AssetFile(path), std::ios::binary);
-            if (!in) {
-                err = std::string(path) + ": cannot open the file";
+            std::vector<unsigned char> bytes;
+            if (std::string error = ReadAssetBytes(path, bytes); !error.empty()) {
+                err = error;
                 return nullptr;
             }
-            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                             std::istreambuf_iterator<char>());
             auto clip = std::make_shared<AudioClip>();
             std::string what = ogg ? DecodeOgg(bytes, *clip) : DecodeWav(bytes, *clip);
             if (!what.empty()) {

@@ -1,7 +1,5 @@
 #include "engine/model/Material.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Asset.h"
@@ -101,14 +99,14 @@ std::shared_ptr<Material> Material::Instance() const {
 std::shared_ptr<Material> Material::LoadAsset(std::string_view path, std::string& error) {
     return AssetCache::Get<Material>(
         path, error, [&](std::string& err) -> std::shared_ptr<Material> {
-            std::ifstream in(AssetFile(path));
-            if (!in) {
-                err = std::string(path) + ": cannot open the file";
+            std::vector<unsigned char> bytes;
+            if (std::string error = ReadAssetBytes(path, bytes); !error.empty()) {
+                err = error;
                 return nullptr;
             }
             Json doc;
             try {
-                in >> doc;
+                doc = Json::parse(bytes);
             } catch (const Json::parse_error& e) {
                 err = std::string(path) + ": bad JSON (" + e.what() + ")";
                 return nullptr;

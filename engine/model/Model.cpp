@@ -1,8 +1,5 @@
 #include "engine/model/Model.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/assets/Asset.h"
 #include "engine/model/AnimationClip.h"
 #include "engine/model/GltfImport.h"
@@ -10,12 +7,12 @@
 namespace engine {
 namespace {
 
-[[nodiscard]] std::string ReadFile(const std::string& file, std::vector<unsigned char>& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot open the file";
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return "cannot read the file";
-    if (bytes.empty()) return "the file is empty";
+// "" or the line that says why the model cannot be read, naming the file.
+[[nodiscard]] std::string ReadModelFile(const std::string& name,
+                                        std::vector<unsigned char>& bytes) {
+    if (name.empty()) return ": no model file named";
+    if (std::string error = ReadAssetBytes(name, bytes); !error.empty()) return error;
+    if (bytes.empty()) return name + ": the file is empty";
     return {};
 }
 
@@ -25,11 +22,13 @@ std::shared_ptr<Model> Model::LoadAsset(std::string_view path, std::string& erro
     return AssetCache::Get<Model>(path, error, [&](std::string& err) -> std::shared_ptr<Model> {
         std::string name(path);
         std::vector<unsigned char> bytes;
-        std::string what = name.empty() ? "no model file named" : ReadFile(AssetFile(name), bytes);
+        if (std::string error = ReadModelFile(name, bytes); !error.empty()) {
+            err = error;
+            return nullptr;
+        }
         auto model = std::make_shared<Model>();
         model->assetPath = name;
-        if (what.empty()) what = ImportGlb(bytes, name, *model);
-        if (!what.empty()) {
+        if (std::string what = ImportGlb(bytes, name, *model); !what.empty()) {
             err = name + ": " + what;
             return nullptr;
         }

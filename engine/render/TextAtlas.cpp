@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include <stb/stb_truetype.h>
+
+#include "engine/assets/Asset.h"
 
 namespace engine {
 namespace {
@@ -41,13 +41,8 @@ std::vector<uint32_t> CodePoints(const std::string& text) {
 }  // namespace
 
 bool TextAtlas::Load(const std::string& fontFile, std::string& error) {
-    std::ifstream in(fontFile, std::ios::binary);
-    if (!in) {
-        error = fontFile + ": cannot open the font";
-        return false;
-    }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes;
+    if (error = ReadAssetBytes(fontFile, bytes); !error.empty()) return false;
     stbtt_fontinfo info;
     if (bytes.empty() ||
         !stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {

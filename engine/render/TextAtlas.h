@@ -40,7 +40,8 @@ class TextAtlas {
     static constexpr int kFirst = 32;
     static constexpr int kCount = 224;  // printable ASCII and Latin-1
 
-    /// Reads the font file; false (with `error`) when it cannot be used.
+    /// Reads the font asset ("fonts/DejaVuSans.ttf"); false (with `error`)
+    /// when it cannot be used.
     bool Load(const std::string& fontFile, std::string& error);
     bool loaded() const { return !font.empty(); }
 

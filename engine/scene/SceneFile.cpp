@@ -1,8 +1,6 @@
 #include "engine/scene/SceneFile.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/assets/Asset.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/scene/Prefab.h"
@@ -11,12 +9,10 @@
 namespace engine {
 
 std::string ReadJsonFile(const std::string& assetsPath, const std::string& file, Json& out) {
-    std::ifstream in(assetsPath + "/" + file, std::ios::binary);
-    if (!in) return file + ": cannot open the file";
-    std::stringstream text;
-    text << in.rdbuf();
+    std::vector<unsigned char> bytes;
+    if (std::string error = ReadAssetBytes(assetsPath, file, bytes); !error.empty()) return error;
     try {
-        out = Json::parse(text.str());
+        out = Json::parse(bytes);
     } catch (const Json::parse_error& e) {
         return file + ": bad JSON at byte " + std::to_string(e.byte) + ": " +
                std::string(e.what()).substr(std::string(e.what()).find(':') + 2);
