@@ -11,7 +11,8 @@ namespace engine {
 struct ApplicationState {
     /// Frames per second the real clock paces to; -1 means the platform default.
     int targetFrameRate = -1;
-    /// Where the game keeps files between runs, without a trailing separator.
+    /// Where the game keeps files between runs, without a trailing separator;
+    /// empty when there is no such folder and nothing is kept.
     std::string persistentDataPath;
     /// The folder holding scenes/, prefabs/ and project.json.
     std::string assetsPath;
@@ -38,7 +39,8 @@ struct ApplicationState {
 };
 
 /// SDL's preference path for the game (~/.local/share/<org>/<app> on Linux),
-/// created if needed, without the trailing separator.
-std::string DefaultPersistentDataPath();
+/// created if needed, without the trailing separator; "" with `why` when the
+/// platform has none (no HOME, say), and then the game keeps nothing.
+std::string DefaultPersistentDataPath(std::string& why);
 
 }  // namespace engine

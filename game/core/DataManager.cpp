@@ -155,6 +155,7 @@ void DataManager::Awake() {
 }
 
 bool DataManager::SaveFileExists() const {
+    if (saveDirectory.empty()) return false;
     std::error_code ec;
     return fs::is_regular_file(SavePath(), ec);
 }
@@ -162,6 +163,9 @@ bool DataManager::SaveFileExists() const {
 void DataManager::SaveData() {
     if (std::string fixed = FixMusicVolume(gameDataSave.audio.musicVolume); !fixed.empty())
         Debug::Warningf("DataManager: {} before saving", fixed);
+    // Without a data folder (the engine said so at start) the settings live
+    // only in memory for this run.
+    if (saveDirectory.empty()) return;
     std::string error = WriteAtomically(SavePath(), WriteGameDataXml(gameDataSave));
     if (!error.empty()) {
         Debug::Errorf("DataManager: settings not saved, the old file stays: {}", error);
@@ -171,6 +175,7 @@ void DataManager::SaveData() {
 }
 
 void DataManager::LoadData() {
+    if (saveDirectory.empty()) return;
     const std::string path = SavePath();
     if (!SaveFileExists()) {
         Debug::Logf("DataManager: no save file at {}", path);

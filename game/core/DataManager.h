@@ -28,6 +28,8 @@ class DataManager : public Singleton<DataManager> {
     void LoadData();
     void DeleteSaveFile();
     bool SaveFileExists() const;
+    /// The save file; without a data folder ("" in the application) there is
+    /// none, nothing is read and SaveData keeps the settings in memory only.
     std::string SavePath() const { return saveDirectory + kSaveFileName; }
 
     static void Reflect(engine::TypeInfo<DataManager>& t);
