@@ -15,10 +15,13 @@ void RegisterAutomationCommands(Engine& engine) {
 
 void AddCommands(Engine& engine,
                  std::initializer_list<std::pair<const char*, EngineCommand>> commands) {
-    for (const auto& [name, command] : commands)
-        engine.automationCommands[name] = [&engine, command](std::string_view args) {
+    // Named copies: lambdas cannot capture structured bindings on clang 14.
+    for (const auto& entry : commands) {
+        EngineCommand command = entry.second;
+        engine.automationCommands[entry.first] = [&engine, command](std::string_view args) {
             return command(engine, args);
         };
+    }
 }
 
 }  // namespace engine
