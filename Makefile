@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test stress soak bench clang-check format clean
+.PHONY: setup configure build run test libcxx-check stress soak bench clang-check format clean
 
 setup:
 	@bash scripts/setup.sh
@@ -24,6 +24,12 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The unit tests built and run against clang's libc++ (the C++ library of phones
+# and browsers) in build-libcxx/; installs clang and libc++ on first use.
+LIBCXX_BUILD ?= build-libcxx
+libcxx-check: setup
+	@bash scripts/libcxx-check.sh $(LIBCXX_BUILD) $(JOBS)
 
 # Kills the game while it saves (KILLS=300 times) and runs two copies saving at once.
 KILLS ?= 300
