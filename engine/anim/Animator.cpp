@@ -136,8 +136,8 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(std::string_vi
             auto c = std::make_shared<AnimatorController>();
             c->assetPath = std::string(path);
             std::vector<unsigned char> bytes;
-            if (std::string error = ReadAssetBytes(c->assetPath, bytes); !error.empty()) {
-                err = error;
+            if (std::string unread = ReadAssetBytes(c->assetPath, bytes); !unread.empty()) {
+                err = unread;
                 return nullptr;
             }
             if (std::string what = ReadController(bytes, *c); !what.empty()) {

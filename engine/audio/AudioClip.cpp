@@ -121,8 +121,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(std::string_view path, std::stri
                 return nullptr;
             }
             std::vector<unsigned char> bytes;
-            if (std::string error = ReadAssetBytes(path, bytes); !error.empty()) {
-                err = error;
+            if (std::string unread = ReadAssetBytes(path, bytes); !unread.empty()) {
+                err = unread;
                 return nullptr;
             }
             auto clip = std::make_shared<AudioClip>();

@@ -100,8 +100,8 @@ std::shared_ptr<Material> Material::LoadAsset(std::string_view path, std::string
     return AssetCache::Get<Material>(
         path, error, [&](std::string& err) -> std::shared_ptr<Material> {
             std::vector<unsigned char> bytes;
-            if (std::string error = ReadAssetBytes(path, bytes); !error.empty()) {
-                err = error;
+            if (std::string unread = ReadAssetBytes(path, bytes); !unread.empty()) {
+                err = unread;
                 return nullptr;
             }
             Json doc;

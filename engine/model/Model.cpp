@@ -22,8 +22,8 @@ std::shared_ptr<Model> Model::LoadAsset(std::string_view path, std::string& erro
     return AssetCache::Get<Model>(path, error, [&](std::string& err) -> std::shared_ptr<Model> {
         std::string name(path);
         std::vector<unsigned char> bytes;
-        if (std::string error = ReadModelFile(name, bytes); !error.empty()) {
-            err = error;
+        if (std::string unread = ReadModelFile(name, bytes); !unread.empty()) {
+            err = unread;
             return nullptr;
         }
         auto model = std::make_shared<Model>();

@@ -9,8 +9,8 @@ namespace engine {
 std::shared_ptr<Texture> Texture::LoadAsset(std::string_view path, std::string& error) {
     return AssetCache::Get<Texture>(path, error, [&](std::string& err) -> std::shared_ptr<Texture> {
         std::vector<unsigned char> bytes;
-        if (std::string error = ReadAssetBytes(path, bytes); !error.empty()) {
-            err = error;
+        if (std::string unread = ReadAssetBytes(path, bytes); !unread.empty()) {
+            err = unread;
             return nullptr;
         }
         int w = 0, h = 0, channels = 0;
