@@ -19,11 +19,10 @@ std::string FixLookSensitivity(float& sensitivity) {
         sensitivity = std::clamp(sensitivity, PlayerSettings::kMinLookSensitivity,
                                  PlayerSettings::kMaxLookSensitivity);
     if (sensitivity == was) return {};
-    const std::string what = std::isfinite(was) ? "is outside " +
-                                                      FloatText(PlayerSettings::kMinLookSensitivity) +
-                                                      " to " +
-                                                      FloatText(PlayerSettings::kMaxLookSensitivity)
-                                                : "is not a finite number";
+    const std::string what = std::isfinite(was)
+                                 ? "is outside " + FloatText(PlayerSettings::kMinLookSensitivity) +
+                                       " to " + FloatText(PlayerSettings::kMaxLookSensitivity)
+                                 : "is not a finite number";
     return "lookSensitivity " + FloatText(was) + " " + what + ", using " + FloatText(sensitivity);
 }
 

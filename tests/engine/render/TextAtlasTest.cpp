@@ -14,9 +14,9 @@ namespace {
 using engine::TextAtlas;
 using Glyph = TextAtlas::Face::Glyph;
 
-constexpr uint32_t kNote = 0x266A;         // ♪, which the font has
-constexpr uint32_t kPrivateUse = 0xE000;   // which no font of ours has
-constexpr uint32_t kIdeograph = 0x4E00;    // nor this one
+constexpr uint32_t kNote = 0x266A;        // ♪, which the font has
+constexpr uint32_t kPrivateUse = 0xE000;  // which no font of ours has
+constexpr uint32_t kIdeograph = 0x4E00;   // nor this one
 const std::string kNoteText = "\xE2\x99\xAA";
 
 class TextAtlasTest : public ::testing::Test {
@@ -114,11 +114,11 @@ TEST_F(TextAtlasTest, GlyphsKeepTheirPixelsWhenTheAtlasGrows) {
     // Greek, Cyrillic and the arrows: a few hundred glyphs more than fit.
     std::string text;
     for (uint32_t cp = 0x391; cp <= 0x3C9; ++cp)
-        text += std::string{static_cast<char>(0xC0 | (cp >> 6)),
-                            static_cast<char>(0x80 | (cp & 0x3F))};
+        text +=
+            std::string{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
     for (uint32_t cp = 0x400; cp <= 0x4FF; ++cp)
-        text += std::string{static_cast<char>(0xC0 | (cp >> 6)),
-                            static_cast<char>(0x80 | (cp & 0x3F))};
+        text +=
+            std::string{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
     for (uint32_t cp = 0x2190; cp <= 0x21FF; ++cp)
         text += std::string{static_cast<char>(0xE0 | (cp >> 12)),
                             static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),

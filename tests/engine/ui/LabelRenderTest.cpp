@@ -2,8 +2,8 @@
 // in its colour (and a colour tag's), placed by its alignment; labels draw in
 // the canvas's order with the pictures and fade with a canvas group; text
 // grows with the canvas and the objects' scale; bold is heavier and italic
-// leans; a glyph beyond Latin-1 draws once baked; a slider's handle moves with its value. Skipped where no GL context
-// can be made.
+// leans; a glyph beyond Latin-1 draws once baked; a slider's handle moves
+// with its value. Skipped where no GL context can be made.
 #include <cmath>
 #include <functional>
 #include <memory>

@@ -26,11 +26,7 @@ TEST(PlayerSettingsXml, DefaultDocumentIsExactlyTheseBytes) {
 
 TEST(PlayerSettingsXml, WhatIsWrittenReadsBackTheSame) {
     const PlayerSettings cases[] = {
-        {},
-        {0.2f, true, false},
-        {2.0f, false, false},
-        {0.7f, true, true},
-        {1.3f, false, true},
+        {}, {0.2f, true, false}, {2.0f, false, false}, {0.7f, true, true}, {1.3f, false, true},
     };
     for (const PlayerSettings& c : cases) {
         const std::string text = WritePlayerSettingsXml(c);
@@ -68,7 +64,8 @@ TEST(PlayerSettingsXml, RefusesDocumentsItCannotUse) {
          "lookSensitivity 'fast' is not a number"},
         {"<Settings><lookSensitivity>1,5</lookSensitivity></Settings>",
          "lookSensitivity '1,5' is not a number"},
-        {"<Settings><invertLook>yes</invertLook></Settings>", "invertLook 'yes' is not true or false"},
+        {"<Settings><invertLook>yes</invertLook></Settings>",
+         "invertLook 'yes' is not true or false"},
         {"<Settings><captions></captions></Settings>", "captions '' is not true or false"},
     };
     for (const Case& c : cases) {

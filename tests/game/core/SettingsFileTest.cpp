@@ -78,8 +78,8 @@ TEST_F(SettingsFileTest, SavedSettingsAreReadBackByTheNextRunAndTheSaveIsLeftAlo
             EXPECT_EQ(ReadFile(SettingsFile()), encore::WritePlayerSettingsXml(c));
             EXPECT_EQ(ReadFile(SaveFile()), save) << "the save keeps its bytes";
             EXPECT_EQ(FolderEntries(data.path()),
-                      (std::vector<std::string>{"GameData.xml", "GameData.xml.lock",
-                                                "Settings.xml", "Settings.xml.lock"}))
+                      (std::vector<std::string>{"GameData.xml", "GameData.xml.lock", "Settings.xml",
+                                                "Settings.xml.lock"}))
                 << "no temporary file is left behind";
         }
         auto game = StartGame();
@@ -118,8 +118,7 @@ TEST_F(SettingsFileTest, UnusableFileIsMovedAsideWithOneLineAndTheDefaultsAreUse
         std::vector<engine::LogLine> lines = game->LogLines();
         ASSERT_EQ(lines.size(), 2u) << "the save's line and the settings' line";
         EXPECT_EQ(lines[1].level, engine::LogLevel::Error) << lines[1].text;
-        EXPECT_NE(lines[1].text.find(SettingsFile() + ".bad1"), std::string::npos)
-            << lines[1].text;
+        EXPECT_NE(lines[1].text.find(SettingsFile() + ".bad1"), std::string::npos) << lines[1].text;
         ExpectDefaults(manager->settings);
         EXPECT_EQ(manager->gameDataSave.audio.musicVolume, 0.4f) << "the save is still read";
         EXPECT_FALSE(manager->SettingsFileExists());

@@ -93,11 +93,9 @@ TEST(CameraTouchRotator, ThePlayersSettingsScaleAndInvertTheDragFromTheNextFrame
         float h, v;  // the deltas of a (10, -4) px move at the designed 0.5 per pixel
     };
     const Case cases[] = {
-        {1.0f, false, 5.0f, -2.0f},
-        {0.5f, false, 2.5f, -1.0f},
-        {2.0f, true, 10.0f, 4.0f},
-        {0.2f, true, 1.0f, 0.4f},
-        {9.0f, false, 10.0f, -4.0f},  // beyond the range: the fastest the settings offer
+        {1.0f, false, 5.0f, -2.0f}, {0.5f, false, 2.5f, -1.0f},  {2.0f, true, 10.0f, 4.0f},
+        {0.2f, true, 1.0f, 0.4f},   {9.0f, false, 10.0f, -4.0f},  // beyond the range: the fastest
+                                                                  // the settings offer
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sensitivity);
