@@ -91,9 +91,9 @@ TextAtlas::Face& TextAtlas::FaceFor(int pixelSize) {
     f.scale = stbtt_ScaleForPixelHeight(info.get(), static_cast<float>(pixelSize));
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(info.get(), &ascent, &descent, &gap);
-    f.ascent = ascent * f.scale;
-    f.descent = descent * f.scale;
-    f.lineGap = gap * f.scale;
+    f.ascent = static_cast<float>(ascent) * f.scale;
+    f.descent = static_cast<float>(descent) * f.scale;
+    f.lineGap = static_cast<float>(gap) * f.scale;
     f.glyphs.resize(kCount);
     for (int i = 0; i < kCount; ++i) {
         const stbtt_bakedchar& b = baked[i];
@@ -153,10 +153,10 @@ bool TextAtlas::Bake(Face& f, int index, Face::Glyph& out) {
            static_cast<float>(y0),
            static_cast<float>(x0 + w),
            static_cast<float>(y0 + h),
-           x / fw,
-           y / fh,
-           (x + w) / fw,
-           (y + h) / fh,
+           static_cast<float>(x) / fw,
+           static_cast<float>(y) / fh,
+           static_cast<float>(x + w) / fw,
+           static_cast<float>(y + h) / fh,
            f.scale * static_cast<float>(advance)};
     f.shelfX += w + 1;
     f.shelfHeight = std::max(f.shelfHeight, h);
@@ -220,8 +220,8 @@ std::vector<TextAtlas::Quad> TextAtlas::Layout(const GuiRect& rect, const std::s
         if (column == 1) pen = rect.x + (rect.width - width) * 0.5f;
         if (column == 2) pen = rect.x + rect.width - width;
         pen = static_cast<float>(static_cast<int>(pen + 0.5f));  // whole pixels keep glyphs crisp
-        float baseline =
-            static_cast<float>(static_cast<int>(top + face.ascent + lineHeight * l + 0.5f));
+        float baseline = static_cast<float>(
+            static_cast<int>(top + face.ascent + lineHeight * static_cast<float>(l) + 0.5f));
         for (const Face::Glyph* g : lines[l]) {
             const Face::Glyph& gl = *g;
             if (gl.x1 > gl.x0 && gl.y1 > gl.y0)
