@@ -1,5 +1,6 @@
 #include "engine/automation/ScriptRunner.h"
 
+#include <cmath>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -228,8 +229,7 @@ bool ScriptRunner::RunLine(std::string_view line) {
 void ScriptRunner::Frames(std::string_view args) {
     double n = Number(Required(args, "frame count"), "frame count");
     NoMore(args);
-    if (n < 0 || n != static_cast<long long>(n))
-        throw ScriptError("frame count must be a whole number");
+    if (n < 0 || n != std::floor(n)) throw ScriptError("frame count must be a whole number");
     for (long long i = 0; i < static_cast<long long>(n) && !engine.app.quitRequested; ++i)
         engine.Frame();
 }

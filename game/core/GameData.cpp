@@ -1,51 +1,15 @@
 #include "game/core/GameData.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <string>
-#include <utility>
 
 #include <pugixml.hpp>
 
-#include "engine/core/FloatText.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/core/ValueText.h"
+#include "game/core/XmlText.h"
 
 namespace encore {
-namespace {
-
-using engine::FloatText;
-
-// A number with a dot whatever the locale, space around it allowed.
-bool ParseSpacedFloat(std::string_view text, float& out) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return engine::ParseFloat(text, out);
-}
-
-// Collects what pugixml writes. Through this interface no standard-library type
-// crosses into pugixml, which may be built on another standard library than
-// the game (libstdc++'s pugixml under a libc++ build).
-struct TextWriter : pugi::xml_writer {
-    std::string text;
-    void write(const void* data, size_t size) override {
-        text.append(static_cast<const char*>(data), size);
-    }
-};
-
-bool ParseBool(std::string_view text, bool& out) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    if (text == "true" || text == "1") return out = true, true;
-    if (text == "false" || text == "0") return out = false, true;
-    return false;
-}
-
-}  // namespace
 
 std::string FixMusicVolume(float& volume) {
     const float was = volume;
@@ -78,9 +42,7 @@ std::string WriteGameDataXml(const GameData& data) {
     root.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
     root.append_child("audio").append_child("musicVolume").text().set(FloatText(volume).c_str());
     root.append_child("isTutorialFinished").text().set(data.isTutorialFinished ? "true" : "false");
-    TextWriter out;
-    doc.save(out, "  ", pugi::format_indent | pugi::format_write_bom, pugi::encoding_utf8);
-    std::string text = std::move(out.text);
+    std::string text = XmlText(doc, pugi::format_indent | pugi::format_write_bom);
     if (!text.empty() && text.back() == '\n') text.pop_back();  // the document ends at its last tag
     return text;
 }
@@ -101,7 +63,7 @@ std::optional<GameData> ReadGameDataXml(std::string_view text, std::string& erro
     GameData data;
     if (pugi::xml_node audio = root.child("audio")) {
         if (pugi::xml_node volume = audio.child("musicVolume")) {
-            if (!ParseSpacedFloat(volume.child_value(), data.audio.musicVolume)) {
+            if (!ParseFloat(volume.child_value(), data.audio.musicVolume)) {
                 error = std::string("musicVolume '") + volume.child_value() + "' is not a number";
                 return std::nullopt;
             }
