@@ -111,8 +111,8 @@ void UiPass::DrawText(const UiDrawItem& q, const ShaderProgram& text) {
     glm::vec2 min = pivotPoint - pivot * size;
     GuiRect area{min.x, h - (min.y + size.y), size.x, size.y};
     glm::vec2 around(pivotPoint.x, h - pivotPoint.y);  // y down
-    std::vector<GlyphQuad> glyphs =
-        LayoutRichText(atlas, boldAtlas, area, label.runs, label.alignment, unit);
+    const std::vector<GlyphQuad> glyphs =
+        LayoutRichText(atlas, boldAtlas, area, label.runs, label.alignment, unit).glyphs;
     if (glyphs.empty()) return;
     float opacity = q.color.a;
 
@@ -167,7 +167,7 @@ bool UiPass::LoadFonts(bool withBold) {
     if (!atlas.loaded() && !fontWarned) {
         // The font is read with the first text, so runs without any never need it.
         std::string error;
-        if (!atlas.Load(engine.app.assetsPath + "/fonts/DejaVuSans.ttf", error)) {
+        if (!atlas.Load(engine.app.assetsPath + "/" + kRegularFontFile, error)) {
             Debug::Error("RenderSystem: " + error + "; GUI labels and UI text are not drawn");
             fontWarned = true;
         }
@@ -175,7 +175,7 @@ bool UiPass::LoadFonts(bool withBold) {
     if (withBold && !boldTried && atlas.loaded()) {
         boldTried = true;
         std::string error;
-        if (!boldAtlas.Load(engine.app.assetsPath + "/fonts/DejaVuSans-Bold.ttf", error))
+        if (!boldAtlas.Load(engine.app.assetsPath + "/" + kBoldFontFile, error))
             Debug::Warning("RenderSystem: " + error + "; bold text shows in the regular font");
     }
     return atlas.loaded();
