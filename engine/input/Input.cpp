@@ -169,9 +169,11 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
         if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
             int ww = 0, wh = 0;
             SDL_GetWindowSize(window, &ww, &wh);
-            if (ww > 0 && wh > 0) scale = {width / ww, height / wh};
+            if (ww > 0 && wh > 0)
+                scale = {width / static_cast<float>(ww), height / static_cast<float>(wh)};
         }
-        return glm::vec2((x + 0.5f) * scale.x, height - (y + 0.5f) * scale.y);
+        return glm::vec2((static_cast<float>(x) + 0.5f) * scale.x,
+                         height - (static_cast<float>(y) + 0.5f) * scale.y);
     };
     switch (event.type) {
         case SDL_FINGERDOWN:

@@ -55,9 +55,11 @@ bool Platform::CreateWindowAndContext(int width, int height, std::string& error)
         // A window larger than the desktop keeps the screen's shape but fits.
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-            float fit = std::min({1.0f, usable.w * 0.9f / w, usable.h * 0.9f / h});
-            w = std::max(1, static_cast<int>(w * fit));
-            h = std::max(1, static_cast<int>(h * fit));
+            const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+            float fit = std::min({1.0f, static_cast<float>(usable.w) * 0.9f / fw,
+                                  static_cast<float>(usable.h) * 0.9f / fh});
+            w = std::max(1, static_cast<int>(fw * fit));
+            h = std::max(1, static_cast<int>(fh * fit));
         }
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

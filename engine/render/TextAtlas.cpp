@@ -82,9 +82,9 @@ const TextAtlas::Face& TextAtlas::FaceFor(int pixelSize) {
     float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    f.ascent = ascent * scale;
-    f.descent = descent * scale;
-    f.lineGap = gap * scale;
+    f.ascent = static_cast<float>(ascent) * scale;
+    f.descent = static_cast<float>(descent) * scale;
+    f.lineGap = static_cast<float>(gap) * scale;
     f.glyphs.resize(kCount);
     for (int i = 0; i < kCount; ++i) {
         const stbtt_bakedchar& b = baked[i];

@@ -32,8 +32,9 @@ void FrameTimeOverlay::OnGUI() {
     style.alignment = engine::TextAnchor::UpperRight;
     // Sized by the shorter side, as the canvases' text is: as large as their
     // smallest captions, so it reads the same held either way.
-    style.fontSize =
-        std::max(kMinFontSize, static_cast<int>(std::lround(std::min(w, h) * kFontPerShorterSide)));
+    style.fontSize = std::max(
+        kMinFontSize,
+        static_cast<int>(std::lround(static_cast<float>(std::min(w, h)) * kFontPerShorterSide)));
     style.textColor = {1.0f, 1.0f, 1.0f, 1.0f};
     float milliseconds = smoothedDeltaTime * 1000.0f;
     float framesPerSecond = 1.0f / smoothedDeltaTime;
