@@ -35,7 +35,7 @@ F Proc(ALCdevice* device, const char* name) {
 }  // namespace
 
 struct AudioSystem::Impl {
-    World& engine;
+    World& world;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
@@ -59,7 +59,7 @@ struct AudioSystem::Impl {
     std::map<const AudioClip*, Buffer> buffers;
     std::vector<AudioSource*> sources;
 
-    explicit Impl(World& e) : engine(e) {}
+    explicit Impl(World& w) : world(w) {}
 
     bool OpenDevice() {
         device = alcOpenDevice(nullptr);
@@ -170,14 +170,14 @@ struct AudioSystem::Impl {
     }
 };
 
-AudioSystem::AudioSystem(World& engine, bool loopbackOnly) : impl(std::make_unique<Impl>(engine)) {
+AudioSystem::AudioSystem(World& world, bool loopbackOnly) : impl(std::make_unique<Impl>(world)) {
     if (!loopbackOnly && !impl->OpenDevice()) {
         Debug::Warning("AudioSystem: no audio output device opens; the game runs silent");
     }
     if (!impl->context && !impl->OpenLoopback())
         Debug::Warning("AudioSystem: OpenAL's loopback device does not open; there is no audio");
     impl->Bind();
-    impl->renderedUntil = engine.time.unscaledTime;
+    impl->renderedUntil = world.time.unscaledTime;
 }
 
 AudioSystem::~AudioSystem() {
@@ -240,7 +240,7 @@ void AudioSystem::SetPaused(bool paused) {
 void AudioSystem::EndFrame() {
     if (!impl->Bind()) return;
     impl->SyncLoops();
-    double now = impl->engine.time.unscaledTime;
+    double now = impl->world.time.unscaledTime;
     double elapsed = now - impl->renderedUntil;
     impl->renderedUntil = now;
     // A paused game's sources stand still: its time is never rendered.

@@ -15,7 +15,7 @@ class AudioSource;
 
 class AudioSystem : public Subsystem {
   public:
-    AudioSystem(World& engine, bool loopbackOnly);
+    AudioSystem(World& world, bool loopbackOnly);
     ~AudioSystem() override;
 
     /// The audio system of the running engine, or nullptr.

@@ -99,12 +99,12 @@ void FillUiDrawList(UiDrawList& out) {
     }
 }
 
-UiSystem::UiSystem(World& e) : engine(e) {
-    if (auto* renderer = engine.Find<RenderSystem>()) renderer->SetUiSource(FillUiDrawList);
+UiSystem::UiSystem(World& w) : world(w) {
+    if (auto* renderer = world.Find<RenderSystem>()) renderer->SetUiSource(FillUiDrawList);
 }
 
 UiSystem::~UiSystem() {
-    if (auto* renderer = engine.Find<RenderSystem>()) renderer->SetUiSource(nullptr);
+    if (auto* renderer = world.Find<RenderSystem>()) renderer->SetUiSource(nullptr);
 }
 
 UiSystem* UiSystem::Current() {

@@ -43,7 +43,7 @@ void FillUiDrawList(UiDrawList& out);
 
 class UiSystem : public Subsystem {
   public:
-    explicit UiSystem(World& engine);
+    explicit UiSystem(World& world);
     ~UiSystem() override;
 
     /// The engine's UI system, or nullptr.
@@ -73,7 +73,7 @@ class UiSystem : public Subsystem {
         bool moved = false;
     };
 
-    World& engine;
+    World& world;
     std::map<int, Press> presses;     ///< touches the UI took, by finger id
     std::vector<ScriptedDrag> drags;  ///< QueueDrag's fingers still to move or lift
 };
