@@ -48,7 +48,7 @@ AdsSystem::~AdsSystem() {
     // The game goes on without its advert: give back what the advert held.
     if (holding) {
         world.time.paused = timeWasPaused;
-        if (AudioSystem* audio = world.Find<AudioSystem>()) audio->SetPaused(audioWasPaused);
+        if (AudioSystem* audio = world.Find<AudioSystem>()) audio->Hold(AudioHold::Advert, false);
     }
 }
 
@@ -61,12 +61,11 @@ void AdsSystem::SyncCover() {
         // As a phone pauses an app that an advert covers: no game time, no sound.
         timeWasPaused = world.time.paused;
         world.time.paused = true;
-        audioWasPaused = audio && audio->paused();
-        if (audio) audio->SetPaused(true);
     } else {
         world.time.paused = timeWasPaused;
-        if (audio) audio->SetPaused(audioWasPaused);
     }
+    // The advert's own hold: focus coming back while it covers the game keeps the sound off.
+    if (audio) audio->Hold(AudioHold::Advert, covers);
 }
 
 void AdsSystem::AfterUpdate() {

@@ -49,7 +49,6 @@ class AdsSystem : public Subsystem {
     std::unique_ptr<Provider> current;
     bool holding = false;
     bool timeWasPaused = false;
-    bool audioWasPaused = false;
 };
 
 }  // namespace engine::ads

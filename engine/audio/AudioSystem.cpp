@@ -40,6 +40,9 @@ struct AudioSystem::Impl {
     ALCcontext* context = nullptr;
     bool loopback = false;
     bool paused = false;
+    unsigned holds = 0;  ///< AudioHold bits
+    /// Gone with the system, so a focus change after it is ignored.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
@@ -178,6 +181,11 @@ AudioSystem::AudioSystem(World& world, bool loopbackOnly) : impl(std::make_uniqu
         Debug::Warning("AudioSystem: OpenAL's loopback device does not open; there is no audio");
     impl->Bind();
     impl->renderedUntil = world.time.unscaledTime;
+    // A game in the background is silent, as a phone expects; it plays on when it comes back.
+    world.app.focusChanged.Add([this, token = std::weak_ptr<bool>(impl->alive)](bool focused) {
+        if (!token.expired()) Hold(AudioHold::Background, !focused);
+    });
+    if (!world.app.isFocused) Hold(AudioHold::Background, true);
 }
 
 AudioSystem::~AudioSystem() {
@@ -209,7 +217,20 @@ bool AudioSystem::paused() const {
     return impl->paused;
 }
 
+bool AudioSystem::held(AudioHold why) const {
+    return (impl->holds & static_cast<unsigned>(why)) != 0;
+}
+
 void AudioSystem::SetPaused(bool paused) {
+    Hold(AudioHold::Code, paused);
+}
+
+void AudioSystem::Hold(AudioHold why, bool held) {
+    if (held)
+        impl->holds |= static_cast<unsigned>(why);
+    else
+        impl->holds &= ~static_cast<unsigned>(why);
+    const bool paused = impl->holds != 0;
     if (paused == impl->paused) return;
     impl->paused = paused;
     if (impl->loopback || !impl->Bind()) return;  // EndFrame stops rendering time instead

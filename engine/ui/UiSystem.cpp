@@ -120,6 +120,11 @@ GameObject* UiSystem::Raycast(glm::vec2 screenPoint) const {
     return nullptr;
 }
 
+Component* UiSystem::HandlerAt(glm::vec2 screenPoint) const {
+    GameObject* hit = Raycast(screenPoint);
+    return hit ? HandlerFor(hit) : nullptr;
+}
+
 bool UiSystem::TookTouch(int fingerId) const {
     return presses.count(fingerId) != 0;
 }
