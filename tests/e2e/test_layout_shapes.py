@@ -1,7 +1,8 @@
 """Every screen of the game at every phone shape, from an upright 9:21 phone
 through 4:3 to a 21:9 one held sideways: the menu, the quit question, the
 loading screen, the first-run tutorial, the level's controls with the house
-banner, the pause panel, both full-screen adverts and the showcase. On each,
+banner, the pause panel, both full-screen adverts, the AD button's "Loading...",
+the showcase, and the notice that settings cannot be saved. On each,
 `layout` must show every element on the screen and every label's text inside
 its rectangle. On a 6-inch 9:20 phone (1080x2400), held either way, every
 control is at least 9 mm across."""
@@ -17,8 +18,8 @@ PHONE_INCHES = 6.0
 MIN_CONTROL_MM = 9.0
 SLACK = 0.5  # pixels: rectangles come from float sums
 
-SCREENS = ["menu", "quit", "loading", "tutorial", "hud", "pause", "interstitial", "rewarded",
-           "showcase"]
+SCREENS = ["menu", "quit", "loading", "tutorial", "hud", "pause", "interstitial", "ad_loading",
+           "rewarded", "showcase"]
 
 
 def tour():
@@ -56,6 +57,12 @@ def tour():
         "frames 2",
         ("interstitial", "layout"),
         "ads close",
+        # With no advert ready the AD button says it is loading.
+        "set AdsManager AdsManager.isInterstitialLoaded false",
+        "tap Canvas/AdButton",
+        "frames 2",
+        ("ad_loading", "layout"),
+        ("ad_text", "get Canvas/AdButton/Text Label.text"),
         "ads show rewarded",
         "wait 0.6",
         ("rewarded", "layout"),
@@ -73,6 +80,26 @@ def tour():
 def off_screen(element, width, height):
     x, y, w, h = element["rect"]
     return x < -SLACK or y < -SLACK or x + w > width + SLACK or y + h > height + SLACK
+
+
+def notice_tour():
+    """The menu with the notice that a setting could not be saved."""
+    return [
+        "frames 3",
+        "slider Canvas/Volume/Slider 4",
+        "frames 3",
+        ("notice", "layout"),
+        ("card", "get Systems/SaveNotice/Card"),
+    ]
+
+
+def run_notice(binary, data_dir, size):
+    folder = os.path.join(data_dir, f"notice-{size[0]}x{size[1]}")
+    # A folder where the save's lock goes: no save can be written.
+    os.makedirs(os.path.join(folder, "GameData.xml.lock"))
+    out, _ = run(binary, notice_tour(), folder, extra_args=["--screen", f"{size[0]}x{size[1]}"])
+    check(out["card"]["active"], f"{size}: the notice is not up")
+    return out
 
 
 def run_tour(binary, data_dir, size):
@@ -104,6 +131,7 @@ def check_screens(out, shape, size):
     check("Canvas/PausePanel/Volume/Slider" in paths["pause"], f"{shape}: no pause panel")
     check(any(p.startswith("GUI/") for p in paths["interstitial"]), f"{shape}: no advert drawn")
     check("Canvas/FocusButton" in paths["showcase"], f"{shape}: no showcase")
+    check(out["ad_text"] == "Loading...", f"{shape}: the AD button's notice: {out['ad_text']!r}")
 
 
 def check_sprint_bar_above_banner(out, size):
@@ -139,11 +167,19 @@ def check_control_sizes(out, size):
     check(min(close["rect"][2:]) >= least, f"{size}: the advert's close button {close}")
 
 
+def check_notice(out, shape, size):
+    elements = out["notice"]
+    check("Systems/SaveNotice/Card/Text" in {e["path"] for e in elements}, f"{shape}: no notice")
+    check(not [e for e in elements if off_screen(e, *size)], f"{shape} notice: off the screen")
+    check(not [e for e in elements if e["fits"] is False], f"{shape} notice: text overflows")
+
+
 def test(binary, data_dir):
     for shape, size in SHAPES.items():
         out = run_tour(binary, data_dir, size)
         check_screens(out, shape, size)
         check_sprint_bar_above_banner(out, size)
+        check_notice(run_notice(binary, data_dir, size), shape, size)
     for size in (PHONE, (PHONE[1], PHONE[0])):
         out = run_tour(binary, data_dir, size)
         check_screens(out, f"{size[0]}x{size[1]}", size)
