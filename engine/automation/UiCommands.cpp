@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -123,18 +124,20 @@ std::optional<std::string> JoystickCommand(Engine& engine, std::string_view args
 /// `layout` measures text as it is drawn, with or without a GL context.
 struct LayoutFonts {
     std::string assetsPath;
-    TextAtlas regular, bold;
+    std::unique_ptr<TextAtlas> regular, bold;
 };
 
 LayoutFonts& FontsFor(const std::string& assetsPath) {
     static LayoutFonts fonts;
-    if (fonts.regular.loaded() && fonts.assetsPath == assetsPath) return fonts;
+    if (fonts.regular && fonts.assetsPath == assetsPath) return fonts;
+    auto regular = std::make_unique<TextAtlas>();
     std::string error;
-    if (!fonts.regular.Load(assetsPath + "/" + kRegularFontFile, error))
+    if (!regular->Load(assetsPath + "/" + kRegularFontFile, error))
         throw std::runtime_error("layout: " + error);
     // Without the bold face bold text lays out in the regular one, as it draws.
-    fonts.bold = TextAtlas{};
-    fonts.bold.Load(assetsPath + "/" + kBoldFontFile, error);
+    fonts.bold = std::make_unique<TextAtlas>();
+    fonts.bold->Load(assetsPath + "/" + kBoldFontFile, error);
+    fonts.regular = std::move(regular);
     fonts.assetsPath = assetsPath;
     return fonts;
 }
@@ -150,7 +153,7 @@ bool LabelFits(const UiQuad& q, LayoutFonts& fonts) {
     glm::vec2 scale = q.frame.localScale;
     if (scale.x == 0.0f || scale.y == 0.0f) return true;  // nothing shows
     glm::vec2 area = q.rect.size / glm::abs(scale);
-    TextLayout laid = LayoutRichText(fonts.regular, fonts.bold, {0, 0, area.x, area.y},
+    TextLayout laid = LayoutRichText(*fonts.regular, *fonts.bold, {0, 0, area.x, area.y},
                                      q.label->Runs(), q.label->alignment, q.frame.scale);
     return laid.FitsIn(area);
 }
@@ -193,7 +196,7 @@ std::optional<std::string> LayoutCommand(Engine& engine, std::string_view args) 
         const GuiLabel& l = labels[i];
         TextStyle plain;
         plain.size = static_cast<float>(l.style.fontSize);
-        TextLayout laid = LayoutRichText(fonts.regular, fonts.regular, l.rect, {{l.text, plain}},
+        TextLayout laid = LayoutRichText(*fonts.regular, *fonts.regular, l.rect, {{l.text, plain}},
                                          l.style.alignment, 1.0f);
         out.push_back({{"path", fmt::format("GUI/Label[{}]", i)},
                        {"rect", guiRect(l.rect)},

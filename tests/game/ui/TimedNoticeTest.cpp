@@ -128,4 +128,19 @@ TEST(TimedNotice, AFailedSaveIsToldOnceARun) {
     EXPECT_EQ(game.engine.LogLines().size(), 2u) << "each failure is still logged";
 }
 
+TEST(TimedNotice, AFailedSaveOfThePlayerSettingsIsToldToo) {
+    GameRun game;
+    // Only the settings file is blocked: the progress save still works.
+    std::filesystem::create_directory(DataManager::Instance()->SettingsPath() + ".lock");
+    engine::GameObject* card = engine::FindByPath("Systems/SaveNotice/Card");
+    DataManager::Instance()->SaveData();
+    EXPECT_FALSE(card->activeSelf()) << "the progress was saved";
+    DataManager::Instance()->SaveSettings();
+    EXPECT_TRUE(card->activeSelf());
+    game.engine.Frames(200);
+    DataManager::Instance()->SaveSettings();
+    DataManager::Instance()->SaveData();
+    EXPECT_FALSE(card->activeSelf()) << "told once a run, whichever file failed";
+}
+
 }  // namespace
