@@ -2,7 +2,8 @@
 through 4:3 to a 21:9 one held sideways: the menu, the quit question, the
 loading screen, the first-run tutorial, the level's controls with the house
 banner, the pause panel, both full-screen adverts, the AD button's "Loading...",
-the showcase, and the notice that settings cannot be saved. On each,
+the showcase, the settings card from the menu and from the pause panel, a
+performance's caption, and the notice that settings cannot be saved. On each,
 `layout` must show every element on the screen and every label's text inside
 its rectangle. On a 6-inch 9:20 phone (1080x2400), held either way, every
 control is at least 9 mm across."""
@@ -18,8 +19,9 @@ PHONE_INCHES = 6.0
 MIN_CONTROL_MM = 9.0
 SLACK = 0.5  # pixels: rectangles come from float sums
 
-SCREENS = ["menu", "quit", "loading", "tutorial", "hud", "pause", "interstitial", "ad_loading",
-           "rewarded", "showcase"]
+SCREENS = ["menu", "quit", "menu_settings", "loading", "tutorial", "hud", "caption", "pause",
+           "pause_settings", "interstitial", "ad_loading", "rewarded", "showcase"]
+CARD = "Canvas/SettingsPanel/Card"
 
 
 def tour():
@@ -32,6 +34,11 @@ def tour():
         "key up Escape",
         ("quit", "layout"),
         "tap Canvas/QuitPanel/Card/No",
+        "frames 2",
+        "tap Canvas/SettingsButton",
+        "frames 2",
+        ("menu_settings", "layout"),
+        f"tap {CARD}/Done",
         "frames 2",
         "call Systems GameManager.LoadScene \"Level\"",
         ("loading", "layout"),
@@ -48,9 +55,22 @@ def tour():
         ("ads_up", "ads"),
         "joystick 0 0",
         "key up LeftShift",
+        # The bear performs: its caption shows above the banner strip.
+        "set Player Transform.position [0, 1, 11]",
+        "set Player Transform.eulerAngles [0, 0, 0]",
+        "set Player FirstPersonController.pitchAngle 2",
+        "frames 2",
+        "tap Canvas/InteractButton",
+        "frames 3",
+        ("caption", "layout"),
         "tap Canvas/PauseButton",
         "frames 2",
         ("pause", "layout"),
+        "tap Canvas/PausePanel/SettingsButton",
+        "frames 2",
+        ("pause_settings", "layout"),
+        f"tap {CARD}/Done",
+        "frames 2",
         "tap Canvas/PausePanel/ResumeButton",
         "frames 2",
         "ads show interstitial",
@@ -129,6 +149,10 @@ def check_screens(out, shape, size):
     check({"Canvas/Joystick", "Canvas/InteractButton",
            "Player/Hud/SprintBar/Background/Backing"} <= paths["hud"], f"{shape}: the HUD: {paths['hud']}")
     check("Canvas/PausePanel/Volume/Slider" in paths["pause"], f"{shape}: no pause panel")
+    for screen in ("menu_settings", "pause_settings"):
+        check({f"{CARD}/Sensitivity/Slider", f"{CARD}/Captions/Switch", f"{CARD}/Done"}
+              <= paths[screen], f"{shape}: no settings card on {screen}: {paths[screen]}")
+    check("Canvas/Caption/Backing/Text" in paths["caption"], f"{shape}: no caption")
     check(any(p.startswith("GUI/") for p in paths["interstitial"]), f"{shape}: no advert drawn")
     check("Canvas/FocusButton" in paths["showcase"], f"{shape}: no showcase")
     check(out["ad_text"] == "Loading...", f"{shape}: the AD button's notice: {out['ad_text']!r}")
@@ -143,6 +167,29 @@ def check_sprint_bar_above_banner(out, size):
     strip_top = max(r[1] + r[3] for r in banner if r[1] < SLACK)
     check(backing[1] >= strip_top, f"{size}: the sprint bar {backing} dips into the banner "
                                    f"(its top at {strip_top})")
+
+
+def overlap(a, b):
+    return (a[0] < b[0] + b[2] - SLACK and b[0] < a[0] + a[2] - SLACK and
+            a[1] < b[1] + b[3] - SLACK and b[1] < a[1] + a[3] - SLACK)
+
+
+def check_nothing_covers_controls(out, shape):
+    """On each screen no two controls overlap (a finger would not know which it
+    presses), and the caption covers none."""
+    controls = set(out["buttons"]) | set(out["sliders"]) | set(out["sticks"])
+    for screen in SCREENS:
+        shown = [e for e in out[screen] if e["path"] in controls]
+        for i, a in enumerate(shown):
+            for b in shown[i + 1:]:
+                nested = b["path"].startswith(a["path"] + "/") or a["path"].startswith(b["path"] + "/")
+                check(nested or not overlap(a["rect"], b["rect"]),
+                      f"{shape} {screen}: {a['path']} {a['rect']} and {b['path']} {b['rect']} overlap")
+    caption = [e for e in out["caption"] if e["path"] == "Canvas/Caption/Backing"]
+    for e in out["caption"]:
+        if e["path"] in controls and caption:
+            check(not overlap(caption[0]["rect"], e["rect"]),
+                  f"{shape}: the caption {caption[0]['rect']} covers {e['path']} {e['rect']}")
 
 
 def check_control_sizes(out, size):
@@ -179,6 +226,7 @@ def test(binary, data_dir):
         out = run_tour(binary, data_dir, size)
         check_screens(out, shape, size)
         check_sprint_bar_above_banner(out, size)
+        check_nothing_covers_controls(out, shape)
         check_notice(run_notice(binary, data_dir, size), shape, size)
     for size in (PHONE, (PHONE[1], PHONE[0])):
         out = run_tour(binary, data_dir, size)
