@@ -24,11 +24,23 @@ SCREENS = ["menu", "quit", "menu_settings", "loading", "tutorial", "hud", "capti
 CARD = "Canvas/SettingsPanel/Card"
 
 
+def controls(scene):
+    """The queries that list a scene's controls, objects with a Button, a Slider
+    or a Joystick (each in its own answer, labelled by the scene)."""
+    return [(f"{kind}_{scene}", f"find {kind}") for kind in ("Button", "Slider", "Joystick")]
+
+
+def control_paths(out):
+    return {path for a in out.answers if a.label and a.label.split("_")[0] in
+            ("Button", "Slider", "Joystick") for path in a.value}
+
+
 def tour():
     """A script that stops at each screen with a `layout`."""
     return [
         "frames 3",
         ("menu", "layout"),
+        *controls("menu"),
         "key down Escape",
         "frames 2",
         "key up Escape",
@@ -44,6 +56,7 @@ def tour():
         ("loading", "layout"),
         "frames 4",
         ("tutorial", "layout"),
+        *controls("level"),
         "tap Canvas/TutorialPanel/Card/Done",
         "frames 2",
         # The sprint bar shows while sprinting; the banner a second and its
@@ -90,9 +103,7 @@ def tour():
         "call Systems GameManager.LoadScene \"Showcase\"",
         "frames 4",
         ("showcase", "layout"),
-        ("buttons", "find Button"),
-        ("sliders", "find Slider"),
-        ("sticks", "find Joystick"),
+        *controls("showcase"),
         ("log", "log"),
     ]
 
@@ -174,20 +185,27 @@ def overlap(a, b):
             a[1] < b[1] + b[3] - SLACK and b[1] < a[1] + a[3] - SLACK)
 
 
-def check_nothing_covers_controls(out, shape):
+def check_nothing_covers_controls(out, shape, size):
     """On each screen no two controls overlap (a finger would not know which it
     presses), and the caption covers none."""
-    controls = set(out["buttons"]) | set(out["sliders"]) | set(out["sticks"])
+    every_control = control_paths(out)
     for screen in SCREENS:
-        shown = [e for e in out[screen] if e["path"] in controls]
-        for i, a in enumerate(shown):
-            for b in shown[i + 1:]:
+        elements = out[screen]
+        # A panel as large as the screen covers what was drawn before it.
+        covers = [i for i, e in enumerate(elements)
+                  if not e["path"].startswith("GUI/") and e["rect"][0] <= SLACK and
+                  e["rect"][1] <= SLACK and e["rect"][2] >= size[0] - SLACK and
+                  e["rect"][3] >= size[1] - SLACK]
+        shown = [(i, e) for i, e in enumerate(elements) if e["path"] in every_control]
+        for n, (i, a) in enumerate(shown):
+            for j, b in shown[n + 1:]:
                 nested = b["path"].startswith(a["path"] + "/") or a["path"].startswith(b["path"] + "/")
-                check(nested or not overlap(a["rect"], b["rect"]),
+                covered = any(i < k <= j for k in covers)
+                check(nested or covered or not overlap(a["rect"], b["rect"]),
                       f"{shape} {screen}: {a['path']} {a['rect']} and {b['path']} {b['rect']} overlap")
     caption = [e for e in out["caption"] if e["path"] == "Canvas/Caption/Backing"]
     for e in out["caption"]:
-        if e["path"] in controls and caption:
+        if e["path"] in every_control and caption:
             check(not overlap(caption[0]["rect"], e["rect"]),
                   f"{shape}: the caption {caption[0]['rect']} covers {e['path']} {e['rect']}")
 
@@ -198,17 +216,17 @@ def check_control_sizes(out, size):
     diagonal_px = math.hypot(width, height)
     px_per_mm = diagonal_px / (PHONE_INCHES * 25.4)
     least = MIN_CONTROL_MM * px_per_mm
-    controls = set(out["buttons"]) | set(out["sliders"]) | set(out["sticks"])
+    every_control = control_paths(out)
     seen = 0
     for screen in SCREENS:
         for e in out[screen]:
-            if e["path"] not in controls:
+            if e["path"] not in every_control:
                 continue
             seen += 1
             w, h = e["rect"][2], e["rect"][3]
             check(min(w, h) >= least, f"{size} {screen}: {e['path']} is {w:.0f}x{h:.0f} px, "
                                       f"under 9 mm ({least:.0f} px)")
-    check(seen > 10, f"{size}: too few controls found to judge: {seen}")
+    check(seen > 30, f"{size}: too few controls found to judge: {seen}")
     # The advert's close button is the last rectangle its GUI pass draws.
     close = [e for e in out["interstitial"] if e["path"].startswith("GUI/Box")][-1]
     check(min(close["rect"][2:]) >= least, f"{size}: the advert's close button {close}")
@@ -226,7 +244,7 @@ def test(binary, data_dir):
         out = run_tour(binary, data_dir, size)
         check_screens(out, shape, size)
         check_sprint_bar_above_banner(out, size)
-        check_nothing_covers_controls(out, shape)
+        check_nothing_covers_controls(out, shape, size)
         check_notice(run_notice(binary, data_dir, size), shape, size)
     for size in (PHONE, (PHONE[1], PHONE[0])):
         out = run_tour(binary, data_dir, size)
