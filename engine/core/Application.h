@@ -15,8 +15,12 @@ struct ApplicationState {
     std::string persistentDataPath;
     /// The folder holding scenes/, prefabs/ and project.json.
     std::string assetsPath;
-    /// Mip levels every texture skips (0 = full resolution).
+    /// Mip levels every scene texture skips (0 = full resolution); UI sprites
+    /// are always drawn at full resolution.
     int textureMipLimit = 0;
+    /// Samples a pixel for the 3D frame's anti-aliasing (0 or 1: off). The
+    /// device's limit caps it; a low-end device can turn it off to save fill rate.
+    int msaaSamples = 4;
     int screenWidth = 1920;
     int screenHeight = 1080;
     bool quitRequested = false;
