@@ -19,8 +19,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gltf_writer as gw  # noqa: E402
 from cast_plan import CAST, IDLE_LENGTH, WALK_LENGTH, WALK_SPEED, entry  # noqa: E402
-from meshkit import (Model, box, capsule, chain, ellipsoid, frustum, quat_euler, quat_normalize,  # noqa: E402
-                     revolve, rot_x, rot_y, rot_z, scale, smoothstep, sphere, torus)
+from meshkit import (Model, box, capsule, chain, ellipsoid, frustum, quat_euler, quat_mul,  # noqa: E402
+                     quat_normalize, revolve, rot_x, rot_y, rot_z, scale, smoothstep, sphere, torus)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
@@ -39,6 +39,36 @@ def s(x):
 
 def pos(x):
     return max(0.0, x)
+
+
+def breathing(idle, length, arms_out=6.0, breath=1.5, shift=2.0):
+    """An idle loop with a breath and a shift of weight laid over it, so that
+    nobody stands stiff in the rest pose: the arms hang `arms_out` degrees
+    away from the body (the rest pose has them straight down) and rise a
+    little as the chest lifts once a loop; the upper body leans from one side
+    to the other and the head keeps level against it."""
+
+    def pose(t):
+        w = TAU * t / length
+        b = s(w - 0.5)  # the breath, a little after the loop's own sway
+        lean = shift * s(w + 1.2)
+        extra = {
+            "Hips": {"t": (0, 0.004 * b, 0)},
+            "Spine": {"r": quat_euler(x=-breath * b, z=lean)},
+            "Head": {"r": quat_euler(x=0.6 * breath * b, z=-0.8 * lean)},
+            "Arm.L": {"r": quat_euler(x=-2, z=arms_out + 1.5 * b)},
+            "Arm.R": {"r": quat_euler(x=-2, z=-arms_out - 1.5 * b)},
+        }
+        out = idle(t)
+        for bone, add in extra.items():
+            have = out.setdefault(bone, {})
+            if "r" in add:
+                have["r"] = quat_mul(have.get("r", (0.0, 0.0, 0.0, 1.0)), add["r"])
+            if "t" in add:
+                have["t"] = tuple(a + c for a, c in zip(have.get("t", (0.0, 0.0, 0.0)), add["t"]))
+        return out
+
+    return pose
 
 
 def legged_walk(length, leg, swing, arms, lean=4.0, arm_out=4.0, extra=None):
@@ -240,7 +270,7 @@ def make_rivet():
     walk = legged_walk(W, 0.93, 30, 22, lean=3, arm_out=5,
                        extra=lambda ph: {"Antenna": {"r": quat_euler(x=-6 - 6 * s(2 * ph + 0.8))}})
 
-    c.clip("Idle", L, idle)
+    c.clip("Idle", L, breathing(idle, L, arms_out=7, breath=1.2, shift=1.5))
     c.clip("Walk", W, walk)
     c.clip("Wave", A, wave)
     return c
@@ -322,7 +352,7 @@ def make_trill():
                            "Crest": {"r": quat_euler(x=-8 * s(2 * ph + 1))},
                        })
 
-    c.clip("Idle", L, idle)
+    c.clip("Idle", L, breathing(idle, L, arms_out=5, breath=2.0, shift=2.5))
     c.clip("Walk", W, walk)
     c.clip("Sing", A, sing)
     return c
@@ -399,7 +429,7 @@ def make_bramble():
     walk = legged_walk(W, 0.55, 26, 24, lean=5, arm_out=5,
                        extra=lambda ph: {"Spine": {"r": quat_euler(x=5, y=8 * s(ph), z=5 * s(ph))}})
 
-    c.clip("Idle", L, idle)
+    c.clip("Idle", L, breathing(idle, L, arms_out=5, breath=2.0, shift=2.0))
     c.clip("Walk", W, walk)
     c.clip("Dance", A, dance)
     return c
@@ -502,7 +532,7 @@ def make_orin():
             "Arm.R": {"r": quat_euler(x=-10 - 8 * s(ph), z=-5)},
         }
 
-    c.clip("Idle", L, idle)
+    c.clip("Idle", L, breathing(idle, L, arms_out=4, breath=1.5, shift=1.5))
     c.clip("Walk", W, walk)
     c.clip("Spin", A, spin)
     return c
@@ -577,7 +607,7 @@ def make_boxley():
                        extra=lambda ph: {"Head": {"r": quat_euler(x=4 * (0.5 - 0.5 * math.cos(2 * ph)),
                                                                    y=-4 * s(ph))}})
 
-    c.clip("Idle", L, idle)
+    c.clip("Idle", L, breathing(idle, L, arms_out=6, breath=1.2, shift=1.5))
     c.clip("Walk", W, walk)
     c.clip("Groove", A, groove)
     return c
@@ -695,7 +725,7 @@ def make_petal():
             "Arm.R": {"r": quat_euler(x=-14 * s(ph), z=-10 - 12 * up)},
         }
 
-    c.clip("Idle", L, idle)
+    c.clip("Idle", L, breathing(idle, L, arms_out=8, breath=2.0, shift=2.5))
     c.clip("Walk", W, walk)
     c.clip("Sing", A, sing)
     return c
