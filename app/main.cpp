@@ -31,7 +31,8 @@ constexpr const char* kUsage =
     "  --data-dir DIR  where settings and the log are kept (default: the user's data folder)\n"
     "  --script FILE   run an automation script ('-' reads standard input), then exit\n"
     "  --assets DIR    the game's asset folder (default: found next to the binary)\n"
-    "  --msaa N        samples a pixel for anti-aliased edges, 0 to 16 (default 4; 0 or 1: off)\n";
+    "  --msaa N        samples a pixel for anti-aliased edges, 0 to 16; 0 or 1: off (default:\n"
+    "                  4 on a GPU, off on a software rasteriser)\n";
 
 struct Options {
     bool headless = false;

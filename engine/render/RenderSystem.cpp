@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -66,6 +67,25 @@ struct RenderSystem::Impl {
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 };
 
+namespace {
+
+/// The samples an automatic setting asks for. A tiling GPU (a phone's) or a
+/// desktop one resolves 4 samples a pixel for little; a software rasteriser
+/// shades and stores every sample on the CPU (bench_level measured llvmpipe
+/// at 1280x720: 28-32 ms a frame without, 48-60 ms with 4), so it goes without.
+int AutoSamples() {
+    constexpr int kGpuSamples = 4;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string renderer = name ? name : "";
+    std::transform(renderer.begin(), renderer.end(), renderer.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* software : {"llvmpipe", "softpipe", "swiftshader", "software"})
+        if (renderer.find(software) != std::string::npos) return 0;
+    return kGpuSamples;
+}
+
+}  // namespace
+
 bool RenderSystem::Impl::Open() {
     if (!platform.ok()) return false;
     platform.MakeCurrent();
@@ -125,8 +145,9 @@ void RenderSystem::Impl::SizeFrameBuffer() {
     FreeFrameBuffers();
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
+    int wanted = asked == ApplicationState::kMsaaAuto ? AutoSamples() : asked;
     // One sample is no multisampling; the device's limit caps the rest.
-    int wanted = asked > 1 ? std::min(asked, static_cast<int>(most)) : 0;
+    wanted = wanted > 1 ? std::min(wanted, static_cast<int>(most)) : 0;
     if (wanted == 1) wanted = 0;
 
     auto check = [&](const char* which) {
