@@ -20,6 +20,7 @@
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/FocusLossHandler.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/TimedNotice.h"
 #include "game/ui/UIManager.h"
 #include "game/util/FrameTimeOverlay.h"
 #include "game/util/OnCollisionEvent.h"
@@ -47,6 +48,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<UIManager>("UIManager");
     TypeRegistry::Register<BackButtonHandler>("BackButtonHandler");
     TypeRegistry::Register<FocusLossHandler>("FocusLossHandler");
+    TypeRegistry::Register<TimedNotice>("TimedNotice");
     TypeRegistry::Register<CameraTouchRotator>("CameraTouchRotator");
     TypeRegistry::Register<FirstPersonController>("FirstPersonController");
     TypeRegistry::Register<CameraHandler>("CameraHandler");

@@ -15,8 +15,9 @@ void RegisterAutomationCommands(Engine& engine) {
 
 void AddCommands(Engine& engine,
                  std::initializer_list<std::pair<const char*, EngineCommand>> commands) {
-    for (const auto& [name, command] : commands)
-        engine.automationCommands[name] = [&engine, command](std::string_view args) {
+    for (const auto& entry : commands)
+        engine.automationCommands[entry.first] = [&engine,
+                                                  command = entry.second](std::string_view args) {
             return command(engine, args);
         };
 }

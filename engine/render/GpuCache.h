@@ -45,7 +45,7 @@ struct GpuTexture {
 
 class GpuCache {
   public:
-    explicit GpuCache(World& engine);
+    explicit GpuCache(World& world);
     ~GpuCache();
     GpuCache(const GpuCache&) = delete;
     GpuCache& operator=(const GpuCache&) = delete;
@@ -71,7 +71,7 @@ class GpuCache {
     void Release();
 
   private:
-    World& engine;
+    World& world;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     /// One map per use: a texture both the scene and the UI draw has two copies.
     std::unordered_map<const Texture*, GpuTexture> textures, uiTextures;

@@ -82,9 +82,9 @@ const TextAtlas::Face& TextAtlas::FaceFor(int pixelSize) {
     float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    f.ascent = ascent * scale;
-    f.descent = descent * scale;
-    f.lineGap = gap * scale;
+    f.ascent = static_cast<float>(ascent) * scale;
+    f.descent = static_cast<float>(descent) * scale;
+    f.lineGap = static_cast<float>(gap) * scale;
     f.glyphs.resize(kCount);
     for (int i = 0; i < kCount; ++i) {
         const stbtt_bakedchar& b = baked[i];
@@ -139,8 +139,8 @@ std::vector<TextAtlas::Quad> TextAtlas::Layout(const GuiRect& rect, const std::s
         if (column == 1) pen = rect.x + (rect.width - width) * 0.5f;
         if (column == 2) pen = rect.x + rect.width - width;
         pen = static_cast<float>(static_cast<int>(pen + 0.5f));  // whole pixels keep glyphs crisp
-        float baseline =
-            static_cast<float>(static_cast<int>(top + face.ascent + lineHeight * l + 0.5f));
+        float baseline = static_cast<float>(
+            static_cast<int>(top + face.ascent + lineHeight * static_cast<float>(l) + 0.5f));
         for (int g : lines[l]) {
             const Face::Glyph& gl = face.glyphs[g];
             if (gl.x1 > gl.x0 && gl.y1 > gl.y0)

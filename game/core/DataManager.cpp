@@ -139,6 +139,8 @@ void DataManager::Reflect(engine::TypeInfo<DataManager>& t) {
     t.State("gameDataSave", &DataManager::gameDataSave)
         .State("hasLoaded", &DataManager::hasLoaded)
         .State("saveDirectory", &DataManager::saveDirectory)
+        .Field("onSaveFailed", &DataManager::onSaveFailed)
+        .State("toldSaveFailed", &DataManager::toldSaveFailed)
         .Operation("SaveData", &DataManager::SaveData)
         .Operation("LoadData", &DataManager::LoadData)
         .Operation("DeleteSaveFile", &DataManager::DeleteSaveFile)
@@ -165,6 +167,10 @@ void DataManager::SaveData() {
     std::string error = WriteAtomically(SavePath(), WriteGameDataXml(gameDataSave));
     if (!error.empty()) {
         Debug::Errorf("DataManager: settings not saved, the old file stays: {}", error);
+        if (!toldSaveFailed) {
+            toldSaveFailed = true;
+            onSaveFailed.Invoke();
+        }
         return;
     }
     Debug::Logf("DataManager: saved the settings to {}", SavePath());

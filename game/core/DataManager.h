@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/reflect/EventList.h"
 #include "game/core/GameData.h"
 #include "game/core/Singleton.h"
 
@@ -16,6 +17,9 @@ class DataManager : public Singleton<DataManager> {
 
     GameData gameDataSave;
     bool hasLoaded = false;
+    /// Run the first time a save fails (a read-only data folder, a full disk),
+    /// once a run, so the player learns the change will not last.
+    engine::EventList onSaveFailed;
 
     /// Writes the settings crash-safely: a temporary file of its own in the same
     /// folder, flushed and synced, then renamed over the old file (through a link,
@@ -38,6 +42,7 @@ class DataManager : public Singleton<DataManager> {
   private:
     void MoveAside(const std::string& reason);
     std::string saveDirectory;
+    bool toldSaveFailed = false;
 };
 
 }  // namespace encore
