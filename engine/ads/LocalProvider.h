@@ -61,7 +61,8 @@ class LocalProvider : public Provider {
     /// Unscaled seconds left on the rewarded video's countdown.
     double rewardedSecondsLeft() const { return rewardedLeft; }
 
-    /// Where the banner sits on the screen (pixels from the top-left).
+    /// Where the banner sits on the screen (pixels from the top-left): a strip
+    /// 8% of the screen's shorter side high (12% for the large size).
     GuiRect BannerRect() const;
     /// The close button of the covering advert.
     GuiRect CloseButtonRect() const;
@@ -69,6 +70,7 @@ class LocalProvider : public Provider {
   private:
     enum class Stage { Idle, Loading, Ready, Showing };
 
+    float ShorterSide() const;
     /// Why a load fails now, or "" when it succeeds.
     [[nodiscard]] std::string LoadFailure() const;
     void FinishRewarded(bool watched);

@@ -302,6 +302,15 @@ void Animator::OnDisable() {
 }
 
 void Animator::CrossFade(int stateHash, float normalizedDuration) {
+    // The current state is the one being left while a blend is under way.
+    FadeTo(stateHash, normalizedDuration, true);
+}
+
+void Animator::CrossFadeInFixedTime(int stateHash, float seconds) {
+    FadeTo(stateHash, seconds, false);
+}
+
+void Animator::FadeTo(int stateHash, float duration, bool normalized) {
     if (!EnsurePlayback()) {
         Debug::Warningf("Animator on '{}': no controller to cross-fade in", gameObject().name);
         return;
@@ -313,8 +322,7 @@ void Animator::CrossFade(int stateHash, float normalizedDuration) {
                         stateHash, controller->assetPath);
         return;
     }
-    // The current state is the one being left while a blend is under way.
-    float duration = normalizedDuration * Length(p.Shown().state);
+    if (normalized) duration *= Length(p.Shown().state);
     if (!(duration > 0.0f)) {
         p.Enter(target);
         return;

@@ -186,6 +186,7 @@ bool ScriptRunner::RunLine(std::string_view line) {
                       {"fixedDeltaTime", ShortestDouble(t.fixedDeltaTime)},
                       {"targetFrameRate", engine.app.targetFrameRate},
                       {"textureMipLimit", engine.app.textureMipLimit},
+                      {"msaaSamples", engine.app.msaaSamples},
                       {"screen", {engine.app.screenWidth, engine.app.screenHeight}}};
             Print(j.dump());
         } else if (command == "scenes") {

@@ -16,8 +16,15 @@ struct ApplicationState {
     std::string persistentDataPath;
     /// The folder holding scenes/, prefabs/ and project.json.
     std::string assetsPath;
-    /// Mip levels every texture skips (0 = full resolution).
+    /// Mip levels every scene texture skips (0 = full resolution); UI sprites
+    /// are always drawn at full resolution.
     int textureMipLimit = 0;
+    /// Samples a pixel for the frame's anti-aliasing (0 or 1: off), capped by
+    /// the device's limit; a low-end device can turn it off to save fill rate.
+    /// kMsaaAuto: 4 on a GPU, where a multisampled frame costs little, and off
+    /// on a software rasteriser, where it costs most of a frame again.
+    static constexpr int kMsaaAuto = -1;
+    int msaaSamples = kMsaaAuto;
     int screenWidth = 1920;
     int screenHeight = 1080;
     bool quitRequested = false;
