@@ -11,6 +11,10 @@ std::string ProjectSettings::Load(const std::string& assetsPath) {
     Json doc;
     std::string error = ReadJsonFile(assetsPath, file, doc);
     if (!error.empty()) return error;
+    return Read(doc, file);
+}
+
+std::string ProjectSettings::Read(const nlohmann::json& doc, const std::string& file) {
     auto fail = [&](const std::string& what) { return file + ": " + what; };
     if (!doc.is_object()) return fail("expected an object");
     if (!doc.contains("build") || !doc["build"].is_array() || doc["build"].empty())
