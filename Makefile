@@ -9,6 +9,12 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS = -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined \
 	-fno-sanitize-recover=undefined
+# Mesa's GL driver is loaded for the offscreen tests and unloaded before the
+# leak check, which then cannot tell whose frames its leftovers hold: kept
+# loaded, its allocations stay reachable and its frames keep their names.
+MULTIARCH := $(shell gcc -dumpmachine 2>/dev/null)
+MESA_LIBS = $(wildcard /usr/lib/$(MULTIARCH)/libEGL.so.1 /usr/lib/$(MULTIARCH)/libEGL_mesa.so.0 \
+	/usr/lib/$(MULTIARCH)/dri/swrast_dri.so)
 SANITIZE_FLAGS = -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined \
 	-fno-sanitize-recover=undefined
 
@@ -59,6 +65,7 @@ sanitize:
 		-DENCORE_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && \
+		LD_PRELOAD="$(MESA_LIBS)" \
 		ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
