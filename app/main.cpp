@@ -46,7 +46,7 @@ void OnSignal(int) {
 }
 
 // Returns an error message, or "" when the command line is good.
-std::string Parse(int argc, char** argv, Options& o, bool& help) {
+[[nodiscard]] std::string Parse(int argc, char** argv, Options& o, bool& help) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* name) -> std::optional<std::string> {
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     options.assetsPath = o.assets.empty() ? FindAssets() : o.assets;
     options.dataPath = o.dataDir;
     // A window runs on the real clock; without a display the window falls back
-    // to drawing offscreen (the renderer logs that once).
+    // to drawing offscreen (the platform logs that once).
     options.renderMode = o.headless    ? engine::RenderMode::None
                          : o.offscreen ? engine::RenderMode::Offscreen
                                        : engine::RenderMode::Window;

@@ -155,7 +155,9 @@ void BuildObjects(benchmark::State& state, int perZone) {
     Stage stage(static_cast<int>(state.range(0)), perZone);
     if (!stage.ok) return state.SkipWithError("the scene did not load");
     engine::Json doc;
-    engine::ReadJsonFile(stage.project.path(), "scenes/Props.json", doc);
+    if (std::string error = engine::ReadJsonFile(stage.project.path(), "scenes/Props.json", doc);
+        !error.empty())
+        return state.SkipWithError(error.c_str());
     for (auto _ : state) {
         std::vector<std::unique_ptr<engine::GameObject>> roots;
         std::string error =

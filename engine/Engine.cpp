@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Gui.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Prefab.h"
@@ -39,6 +40,10 @@ void CollectComponents(GameObject& o, std::vector<Component*>& out) {
 Engine::Engine(const EngineOptions& options) {
     previous = current;
     current = this;
+    world.Provide<SceneManager>(&scenes);
+    world.Provide<ProjectSettings>(&project);
+    world.Provide<WebClient>(&web);
+    world.rootLists = [this] { return scenes.AllRootLists(); };
     Prefab::ClearCache();
     AssetCache::Clear();
     app.assetsPath = options.assetsPath;
@@ -55,28 +60,34 @@ Engine::Engine(const EngineOptions& options) {
         clock = std::make_unique<FixedClock>(options.fixedDeltaTime, options.paceFixedClock);
     else
         clock = std::make_unique<RealClock>();
-    if (options.renderMode != RenderMode::None)
-        AddSubsystem(std::make_unique<RenderSystem>(*this,
-                                                    options.renderMode == RenderMode::Offscreen,
-                                                    options.screenWidth, options.screenHeight));
+    if (options.renderMode != RenderMode::None) {
+        // The platform first: it pumps the events the others read this frame.
+        Platform& platform = AddSubsystem(
+            std::make_unique<Platform>(world, options.renderMode == RenderMode::Offscreen,
+                                       options.screenWidth, options.screenHeight));
+        AddSubsystem(std::make_unique<RenderSystem>(world, platform));
+    }
     AddSubsystem(std::make_unique<TweenSystem>());  // tweens before animators, as the frame says
-    // Input after the renderer, which pumps the platform's events; the UI routes its touches.
-    AddSubsystem(std::make_unique<InputSystem>(*this));
-    AddSubsystem(std::make_unique<UiSystem>(*this));
-    AddSubsystem(std::make_unique<PhysicsSystem>(*this));
+    // Input after the platform, which hands it the events; the UI routes its touches.
+    AddSubsystem(std::make_unique<InputSystem>(world));
+    AddSubsystem(std::make_unique<UiSystem>(world));
+    AddSubsystem(std::make_unique<PhysicsSystem>(world));
     AddSubsystem(std::make_unique<AnimationSystem>());
-    AddSubsystem(std::make_unique<AudioSystem>(*this, options.audioLoopbackOnly));
-    AddSubsystem(std::make_unique<ads::AdsSystem>(*this));
+    AddSubsystem(std::make_unique<AudioSystem>(world, options.audioLoopbackOnly));
+    AddSubsystem(std::make_unique<ads::AdsSystem>(world));
 }
 
 Engine::~Engine() {
     // Shut-down runs every destruction hook; what those hooks destroy goes too.
     scenes.DestroyAll();
-    DestroyMarked();
+    world.DestroyMarked();
     routines.Clear();
     // Later subsystems may use earlier ones (audio after the window): undo in reverse.
-    while (!subsystems.empty())
+    while (!subsystems.empty()) {
+        subsystems.back().subsystem.reset();
+        world.Withdraw(subsystems.back().type);
         subsystems.pop_back();
+    }
     Prefab::ClearCache();
     AssetCache::Clear();
     Debug::SetFile("");
@@ -92,81 +103,21 @@ bool Engine::HasCurrent() {
     return current != nullptr;
 }
 
-TimeState& Time() {
-    return Engine::Current().time;
-}
-ApplicationState& Application() {
-    return Engine::Current().app;
-}
-SceneManager& Scenes() {
-    return Engine::Current().scenes;
-}
-
 bool Engine::Start() {
     std::string error = project.Load(app.assetsPath);
     if (!error.empty()) {
-        Debug::Log(error);
+        Debug::Error(error);
         return false;
     }
     scenes.SetBuild(project.build);
     return scenes.LoadSceneNow(0);
 }
 
-void Engine::AddSubsystem(std::unique_ptr<Subsystem> subsystem) {
-    subsystems.push_back(std::move(subsystem));
-}
-
-void Engine::MarkForDestroy(GameObject* object) {
-    destroyObjects.emplace_back(object);
-    object->destroyMarked = true;
-    std::vector<GameObject*> stack{object};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        for (auto& c : o->components())
-            c->destroyMarked = true;
-        for (auto& child : o->children())
-            stack.push_back(child.get());
-    }
-}
-
-void Engine::MarkForDestroy(Component* component) {
-    if (component == &component->transform()) return;  // an object keeps its Transform
-    component->destroyMarked = true;
-    destroyComponents.emplace_back(component);
-}
-
-void Engine::QueueStart(Component* component) {
-    pendingStarts.emplace_back(component);
-}
-
-void Engine::RunPendingStarts() {
-    while (!pendingStarts.empty()) {
-        auto batch = std::move(pendingStarts);
-        pendingStarts.clear();
-        for (auto& ref : batch)
-            if (Component* c = ref.Get()) Lifecycle::StartIfPending(*c);
-    }
-}
-
 void Engine::CollectRunnable() {
     runnable.clear();
-    for (auto* roots : scenes.AllRootLists())
+    for (auto* roots : world.AllRootLists())
         for (auto& r : *roots)
             CollectComponents(*r, runnable);
-}
-
-void Engine::DestroyMarked() {
-    while (!destroyObjects.empty() || !destroyComponents.empty()) {
-        auto components = std::move(destroyComponents);
-        destroyComponents.clear();
-        for (auto& ref : components)
-            if (Component* c = ref.Get()) Lifecycle::DestroyNow(*c);
-        auto objects = std::move(destroyObjects);
-        destroyObjects.clear();
-        for (auto& ref : objects)
-            if (GameObject* o = ref.Get()) Lifecycle::DestroyNow(*o);
-    }
 }
 
 void Engine::Frame() {
@@ -180,8 +131,8 @@ void Engine::Frame() {
     time.time += time.deltaTime;
 
     for (auto& s : subsystems)
-        s->BeginFrame();
-    RunPendingStarts();
+        s.subsystem->BeginFrame();
+    world.RunPendingStarts();
 
     if (time.fixedDeltaTime > 0.0f) {
         fixedAccumulator += time.deltaTime;
@@ -195,7 +146,7 @@ void Engine::Frame() {
             for (Component* c : runnable)
                 if (Lifecycle::Runnable(*c)) Lifecycle::FixedUpdate(*c);
             for (auto& s : subsystems)
-                s->FixedStep(step);
+                s.subsystem->FixedStep(step);
             time.fixedTime += step;
             fixedAccumulator -= step;
             ++steps;
@@ -205,7 +156,7 @@ void Engine::Frame() {
         time.deltaTime = frameDelta;
     }
 
-    RunPendingStarts();
+    world.RunPendingStarts();
     CollectRunnable();
     for (Component* c : runnable)
         if (Lifecycle::Runnable(*c)) Lifecycle::Update(*c);
@@ -213,7 +164,7 @@ void Engine::Frame() {
     routines.ResumeDue();
     delayedCalls.RunDue();
     for (auto& s : subsystems)
-        s->AfterUpdate();
+        s.subsystem->AfterUpdate();
 
     CollectRunnable();
     for (Component* c : runnable)
@@ -222,21 +173,21 @@ void Engine::Frame() {
     scenes.ProcessAsync();
     web.Poll();
     for (auto& s : subsystems)
-        s->BetweenFrames();
+        s.subsystem->BetweenFrames();
 
     for (auto& s : subsystems)
-        s->Render();
+        s.subsystem->Render();
     CollectRunnable();
     GUI::BeginPass();  // the GUI pass holds this frame's labels only; drawn at EndFrame
     for (Component* c : runnable)
         if (Lifecycle::Runnable(*c)) Lifecycle::OnGUI(*c);
     for (auto& s : subsystems)
-        s->OnGUI();
+        s.subsystem->OnGUI();
 
-    DestroyMarked();
+    world.DestroyMarked();
     scenes.EndOfFrame();
     for (auto& s : subsystems)
-        s->EndFrame();
+        s.subsystem->EndFrame();
     clock->Pace(app.targetFrameRate);
 }
 

@@ -10,30 +10,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
-#include "engine/core/Application.h"
-#include "engine/core/DelayedCalls.h"
-#include "engine/core/Routine.h"
-#include "engine/core/Time.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
 #include "engine/net/Web.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
-
-/// A facility that takes part in the frame. Every hook is optional.
-class Subsystem {
-  public:
-    virtual ~Subsystem() = default;
-    virtual void BeginFrame() {}                    ///< pump input
-    virtual void FixedStep(float dt) { (void)dt; }  ///< after FixedUpdate: physics
-    virtual void AfterUpdate() {}                   ///< after routines: tweens, animators
-    virtual void BetweenFrames() {}                 ///< after LateUpdate
-    virtual void Render() {}                        ///< before OnGUI
-    virtual void OnGUI() {}     ///< after the components' OnGUI: overlays (adverts)
-    virtual void EndFrame() {}  ///< after destruction and scene switches
-};
 
 enum class RenderMode { None, Window, Offscreen };
 
@@ -68,51 +54,46 @@ class Engine {
     /// Runs frames until the application quits.
     void Run();
 
-    void AddSubsystem(std::unique_ptr<Subsystem> subsystem);
-    /// The first subsystem of a type, or nullptr.
+    /// Adds a facility at the end of the frame order; it can be found by its type.
+    template <class S>
+    S& AddSubsystem(std::unique_ptr<S> subsystem) {
+        S& added = *subsystem;
+        world.Provide<S>(&added);
+        subsystems.push_back({std::type_index(typeid(S)), std::move(subsystem)});
+        return added;
+    }
+    /// The subsystem of a type, or nullptr.
     template <class S>
     S* GetSubsystem() const {
-        for (auto& s : subsystems)
-            if (auto* typed = dynamic_cast<S*>(s.get())) return typed;
-        return nullptr;
+        return world.Find<S>();
     }
 
-    /// Automation commands that facilities add (`screenshot`, `audio`, ...):
-    /// given the rest of the line, return the JSON to print (nothing for
-    /// commands that print nothing) or throw std::runtime_error for a bad line.
-    using AutomationCommand = std::function<std::optional<std::string>(std::string_view args)>;
-    std::map<std::string, AutomationCommand, std::less<>> automationCommands;
+    /// What the object model and the facilities see of the running game.
+    World world;
+    TimeState& time = world.time;
+    ApplicationState& app = world.app;
+    RoutineScheduler& routines = world.routines;
+    DelayedCalls& delayedCalls = world.delayedCalls;
+    using AutomationCommand = World::AutomationCommand;
+    std::map<std::string, AutomationCommand, std::less<>>& automationCommands =
+        world.automationCommands;
 
-    TimeState time;
-    ApplicationState app;
     ProjectSettings project;
     SceneManager scenes;
-    RoutineScheduler routines;
-    DelayedCalls delayedCalls;
     WebClient web;
 
-    // Called by the object model.
-    void MarkForDestroy(GameObject* object);
-    void MarkForDestroy(Component* component);
-    void QueueStart(Component* component);
-
   private:
-    void RunPendingStarts();
     void CollectRunnable();
-    void DestroyMarked();
 
     std::unique_ptr<Clock> clock;
     double fixedAccumulator = 0.0;
-    std::vector<Ref<Component>> pendingStarts;
-    std::vector<Ref<GameObject>> destroyObjects;
-    std::vector<Ref<Component>> destroyComponents;
     std::vector<Component*> runnable;
-    std::vector<std::unique_ptr<Subsystem>> subsystems;
+    struct AddedSubsystem {
+        std::type_index type;
+        std::unique_ptr<Subsystem> subsystem;
+    };
+    std::vector<AddedSubsystem> subsystems;
     Engine* previous = nullptr;
 };
-
-TimeState& Time();
-ApplicationState& Application();
-SceneManager& Scenes();
 
 }  // namespace engine

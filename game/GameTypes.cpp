@@ -1,6 +1,6 @@
 #include "game/GameTypes.h"
 
-#include "engine/reflect/EngineTypes.h"
+#include "engine/EngineTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/core/BootLoader.h"
 #include "game/core/DataManager.h"

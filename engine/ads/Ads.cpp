@@ -7,6 +7,7 @@
 #include "engine/ads/LocalProvider.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 
 namespace engine::ads {
 namespace {
@@ -39,8 +40,8 @@ bool Flag(std::string_view& rest, const std::string& command) {
 }  // namespace
 
 Provider* Ads::provider() {
-    if (!Engine::HasCurrent()) return nullptr;
-    auto* system = Engine::Current().GetSubsystem<AdsSystem>();
+    if (!World::HasCurrent()) return nullptr;
+    auto* system = World::Current().Find<AdsSystem>();
     return system ? &system->provider() : nullptr;
 }
 
@@ -53,24 +54,27 @@ void Ads::SetProviderFactory(Factory factory) {
     RegisteredFactory() = std::move(factory);
 }
 
-AdsSystem::AdsSystem(Engine& e) : engine(e) {
+AdsSystem::AdsSystem(World& e) : engine(e) {
     if (RegisteredFactory()) current = RegisteredFactory()(engine);
     if (!current) {
         std::string error;
         AdsSettings settings = AdsSettings::Load(engine.app.assetsPath + "/ads.json", error);
-        if (!error.empty()) Debug::Log(error);
+        if (!error.empty()) Debug::Error(error);
         current = std::make_unique<LocalProvider>(engine.app, std::move(settings));
     }
     engine.automationCommands["ads"] = [this](std::string_view args) { return Command(args); };
+    // While an advert covers the screen the touches are its own.
+    if (auto* input = engine.Find<InputSystem>())
+        input->SetModalCapture([this] { return current->CoversScreen(); });
 }
 
 AdsSystem::~AdsSystem() {
+    if (auto* input = engine.Find<InputSystem>()) input->SetModalCapture(nullptr);
     engine.automationCommands.erase("ads");
     // The game goes on without its advert: give back what the advert held.
     if (holding) {
         engine.time.paused = timeWasPaused;
-        if (AudioSystem* audio = engine.GetSubsystem<AudioSystem>())
-            audio->SetPaused(audioWasPaused);
+        if (AudioSystem* audio = engine.Find<AudioSystem>()) audio->SetPaused(audioWasPaused);
     }
 }
 
@@ -78,7 +82,7 @@ void AdsSystem::SyncCover() {
     const bool covers = current->CoversScreen();
     if (covers == holding) return;
     holding = covers;
-    AudioSystem* audio = engine.GetSubsystem<AudioSystem>();
+    AudioSystem* audio = engine.Find<AudioSystem>();
     if (covers) {
         // As a phone pauses an app that an advert covers: no game time, no sound.
         timeWasPaused = engine.time.paused;

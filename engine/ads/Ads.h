@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Engine.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
 #include "engine/ads/Provider.h"
 
 namespace engine::ads {
@@ -18,7 +19,7 @@ namespace engine::ads {
 class Ads {
   public:
     /// Makes a provider for an engine that is starting.
-    using Factory = std::function<std::unique_ptr<Provider>(Engine& engine)>;
+    using Factory = std::function<std::unique_ptr<Provider>(World& engine)>;
 
     /// The running engine's provider, or nullptr when no engine runs.
     static Provider* provider();
@@ -33,7 +34,7 @@ class Ads {
 
 class AdsSystem : public Subsystem {
   public:
-    explicit AdsSystem(Engine& engine);
+    explicit AdsSystem(World& engine);
     ~AdsSystem() override;
 
     Provider& provider() { return *current; }
@@ -49,7 +50,7 @@ class AdsSystem : public Subsystem {
   private:
     std::optional<std::string> Command(std::string_view args);
 
-    Engine& engine;
+    World& engine;
     std::unique_ptr<Provider> current;
     bool holding = false;
     bool timeWasPaused = false;

@@ -37,9 +37,9 @@ void Guarded(const char* what, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Debug::Logf("ads: {} threw: {}", what, e.what());
+        Debug::Errorf("ads: {} threw: {}", what, e.what());
     } catch (...) {
-        Debug::Logf("ads: {} threw", what);
+        Debug::Errorf("ads: {} threw", what);
     }
 }
 
@@ -228,7 +228,7 @@ void LocalProvider::Update(float unscaledDeltaTime) {
         } else {
             banner = Stage::Idle;
             bannerWanted = false;
-            Debug::Log("ads: the banner did not load: " + failure);
+            Debug::Warning("ads: the banner did not load: " + failure);
         }
     }
     if (interstitial == Stage::Loading && (interstitialLeft -= dt) <= kTimeSlack) {
@@ -247,7 +247,7 @@ void LocalProvider::Update(float unscaledDeltaTime) {
             rewarded = Stage::Showing;
             rewardedLeft = config.rewardedSeconds;
         } else {
-            Debug::Log("ads: the rewarded video did not load: " + failure);
+            Debug::Warning("ads: the rewarded video did not load: " + failure);
             FinishRewarded(false);
         }
     } else if (rewarded == Stage::Showing && (rewardedLeft -= dt) <= kTimeSlack) {

@@ -66,7 +66,7 @@ class LocalProvider : public Provider {
     enum class Stage { Idle, Loading, Ready, Showing };
 
     /// Why a load fails now, or "" when it succeeds.
-    std::string LoadFailure() const;
+    [[nodiscard]] std::string LoadFailure() const;
     void FinishRewarded(bool watched);
     void CloseInterstitial();
     void HandleTouches();

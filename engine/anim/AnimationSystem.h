@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
 #include "engine/core/Object.h"
 
 namespace engine {

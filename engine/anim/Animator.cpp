@@ -6,11 +6,11 @@
 #include <iterator>
 #include <set>
 
-#include "engine/Engine.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -29,7 +29,7 @@ struct Codec<OptionalName> {
     static Json Write(const OptionalName& v) {
         return v.name.empty() ? Json(nullptr) : Json(v.name);
     }
-    static std::string Read(const Json&, OptionalName&, const ReadContext&) {
+    [[nodiscard]] static std::string Read(const Json&, OptionalName&, const ReadContext&) {
         return "is read-only";
     }
 };
@@ -295,27 +295,27 @@ bool Animator::EnsurePlayback() {
 }
 
 void Animator::Start() {
-    if (!EnsurePlayback()) Debug::Logf("Animator on '{}': no controller", gameObject().name);
+    if (!EnsurePlayback()) Debug::Warningf("Animator on '{}': no controller", gameObject().name);
 }
 
 void Animator::OnEnable() {
-    if (auto* system = Engine::Current().GetSubsystem<AnimationSystem>()) system->Add(this);
+    if (auto* system = World::Current().Find<AnimationSystem>()) system->Add(this);
 }
 
 void Animator::OnDisable() {
-    if (auto* system = Engine::Current().GetSubsystem<AnimationSystem>()) system->Remove(this);
+    if (auto* system = World::Current().Find<AnimationSystem>()) system->Remove(this);
 }
 
 void Animator::CrossFade(int stateHash, float normalizedDuration) {
     if (!EnsurePlayback()) {
-        Debug::Logf("Animator on '{}': no controller to cross-fade in", gameObject().name);
+        Debug::Warningf("Animator on '{}': no controller to cross-fade in", gameObject().name);
         return;
     }
     Playback& p = *playback;
     const State* target = controller->Find(stateHash);
     if (!target) {
-        Debug::Logf("Animator on '{}': no state with hash {} in {}", gameObject().name, stateHash,
-                    controller->assetPath);
+        Debug::Warningf("Animator on '{}': no state with hash {} in {}", gameObject().name,
+                        stateHash, controller->assetPath);
         return;
     }
     // The current state is the one being left while a blend is under way.
@@ -341,13 +341,13 @@ void Animator::CrossFade(int stateHash, float normalizedDuration) {
 
 void Animator::Play(int stateHash) {
     if (!EnsurePlayback()) {
-        Debug::Logf("Animator on '{}': no controller to play in", gameObject().name);
+        Debug::Warningf("Animator on '{}': no controller to play in", gameObject().name);
         return;
     }
     const State* target = controller->Find(stateHash);
     if (!target) {
-        Debug::Logf("Animator on '{}': no state with hash {} in {}", gameObject().name, stateHash,
-                    controller->assetPath);
+        Debug::Warningf("Animator on '{}': no state with hash {} in {}", gameObject().name,
+                        stateHash, controller->assetPath);
         return;
     }
     playback->Enter(target);

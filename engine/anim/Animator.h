@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
+#include "engine/model/AnimationClip.h"
 
 namespace engine {
 

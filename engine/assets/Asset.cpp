@@ -1,11 +1,11 @@
 #include "engine/assets/Asset.h"
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
 std::string AssetFile(std::string_view assetPath) {
-    return Engine::Current().app.assetsPath + "/" + std::string(assetPath);
+    return World::Current().app.assetsPath + "/" + std::string(assetPath);
 }
 
 }  // namespace engine

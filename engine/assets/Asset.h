@@ -57,7 +57,8 @@ struct Codec<std::shared_ptr<T>> {
     static Json Write(const std::shared_ptr<T>& a) {
         return a ? Json(a->assetPath) : Json(nullptr);
     }
-    static std::string Read(const Json& j, std::shared_ptr<T>& a, const ReadContext&) {
+    [[nodiscard]] static std::string Read(const Json& j, std::shared_ptr<T>& a,
+                                          const ReadContext&) {
         if (j.is_null()) {
             a.reset();
             return {};

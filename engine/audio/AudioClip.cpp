@@ -23,7 +23,7 @@ uint16_t ReadU16(const unsigned char* p) {
 }
 
 /// Reads a RIFF WAVE file of 8- or 16-bit PCM; returns "" or what is wrong.
-std::string DecodeWav(const std::vector<unsigned char>& bytes, AudioClip& clip) {
+[[nodiscard]] std::string DecodeWav(const std::vector<unsigned char>& bytes, AudioClip& clip) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return "not a WAV file (no RIFF/WAVE header)";
@@ -111,7 +111,7 @@ long TellMemory(void* source) {
 
 /// Reads an Ogg Vorbis stream with libvorbisfile, which checks what it reads:
 /// a hostile file ends the decode, not the game.
-std::string DecodeOgg(const std::vector<unsigned char>& bytes, AudioClip& clip) {
+[[nodiscard]] std::string DecodeOgg(const std::vector<unsigned char>& bytes, AudioClip& clip) {
     MemoryFile file{bytes};
     OggVorbis_File vf;
     ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};

@@ -2,9 +2,11 @@
 
 #include <AL/al.h>
 
+#include "engine/assets/Asset.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ObjectPath.h"
 
 namespace engine {
@@ -33,7 +35,7 @@ void AudioSource::Play() {
     AudioSystem* s = system ? system : AudioSystem::Current();
     if (!s) return;
     if (!isActiveAndEnabled()) {
-        Debug::Logf("AudioSource on '{}': cannot play while disabled", PathOf(gameObject()));
+        Debug::Warningf("AudioSource on '{}': cannot play while disabled", PathOf(gameObject()));
         return;
     }
     // Whatever played before stops, even when there is nothing new to play.
@@ -75,6 +77,19 @@ void AudioSource::OnDisable() {
 
 void AudioSource::OnDestroy() {
     if (system) system->ReleaseSource(*this);
+}
+
+void AudioSource::Reflect(TypeInfo<AudioSource>& t) {
+    t.Field("clip", &AudioSource::clip)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Property(
+            "volume", [](const AudioSource& s) { return s.volume(); },
+            [](AudioSource& s, float v) { s.SetVolume(v); })
+        .ReadOnly("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
+        .ReadOnly("time", [](const AudioSource& s) { return s.time(); })
+        .Operation("Play", &AudioSource::Play)
+        .Operation("Stop", &AudioSource::Stop);
 }
 
 }  // namespace engine

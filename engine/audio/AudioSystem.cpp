@@ -61,7 +61,7 @@ std::string ListSources() {
 }  // namespace
 
 struct AudioSystem::Impl {
-    Engine& engine;
+    World& engine;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
@@ -85,7 +85,7 @@ struct AudioSystem::Impl {
     std::map<const AudioClip*, Buffer> buffers;
     std::vector<AudioSource*> sources;
 
-    explicit Impl(Engine& e) : engine(e) {}
+    explicit Impl(World& e) : engine(e) {}
 
     bool OpenDevice() {
         device = alcOpenDevice(nullptr);
@@ -160,12 +160,12 @@ struct AudioSystem::Impl {
     }
 };
 
-AudioSystem::AudioSystem(Engine& engine, bool loopbackOnly) : impl(std::make_unique<Impl>(engine)) {
+AudioSystem::AudioSystem(World& engine, bool loopbackOnly) : impl(std::make_unique<Impl>(engine)) {
     if (!loopbackOnly && !impl->OpenDevice()) {
-        Debug::Log("AudioSystem: no audio output device opens; the game runs silent");
+        Debug::Warning("AudioSystem: no audio output device opens; the game runs silent");
     }
     if (!impl->context && !impl->OpenLoopback())
-        Debug::Log("AudioSystem: OpenAL's loopback device does not open; there is no audio");
+        Debug::Warning("AudioSystem: OpenAL's loopback device does not open; there is no audio");
     impl->Bind();
     impl->renderedUntil = engine.time.unscaledTime;
     engine.automationCommands["audio"] = [](std::string_view args) -> std::optional<std::string> {
@@ -194,7 +194,7 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem* AudioSystem::Current() {
-    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<AudioSystem>() : nullptr;
+    return World::HasCurrent() ? World::Current().Find<AudioSystem>() : nullptr;
 }
 
 bool AudioSystem::usingLoopback() const {
@@ -259,7 +259,7 @@ unsigned int AudioSystem::SourceFor(AudioSource& source) {
     ALuint id = 0;
     alGenSources(1, &id);
     if (ALenum error = alGetError(); error != AL_NO_ERROR) {
-        Debug::Logf("AudioSystem: OpenAL makes no more sources (error 0x{:x})", error);
+        Debug::Errorf("AudioSystem: OpenAL makes no more sources (error 0x{:x})", error);
         return 0;
     }
     // The game's sounds are not placed in space: they play at the listener.
@@ -284,12 +284,12 @@ unsigned int AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {
             static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->sampleRate);
         if (ALenum error = alGetError(); error != AL_NO_ERROR) {
             alDeleteBuffers(1, &id);
-            Debug::Logf("AudioSystem: {}: OpenAL refuses the samples (error 0x{:x})",
-                        clip->assetPath.empty() ? "a clip" : clip->assetPath, error);
+            Debug::Errorf("AudioSystem: {}: OpenAL refuses the samples (error 0x{:x})",
+                          clip->assetPath.empty() ? "a clip" : clip->assetPath, error);
             return 0;
         }
     } else {
-        Debug::Log("AudioSystem: OpenAL makes no more buffers");
+        Debug::Error("AudioSystem: OpenAL makes no more buffers");
         return 0;
     }
     impl->buffers.emplace(clip.get(), Impl::Buffer{clip, id});

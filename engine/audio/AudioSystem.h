@@ -5,7 +5,8 @@
 
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ class AudioSource;
 
 class AudioSystem : public Subsystem {
   public:
-    AudioSystem(Engine& engine, bool loopbackOnly);
+    AudioSystem(World& engine, bool loopbackOnly);
     ~AudioSystem() override;
 
     /// The audio system of the running engine, or nullptr.

@@ -180,7 +180,10 @@ bool ScriptRunner::RunLine(std::string_view line) {
             Call(rest);
         } else if (command == "log") {
             NoMore(rest);
-            Print(Dump(Json(Debug::TakeLines())));
+            Json lines = Json::array();
+            for (const LogLine& l : Debug::TakeLines())
+                lines.push_back({{"level", LevelName(l.level)}, {"text", l.text}});
+            Print(Dump(lines));
         } else if (command == "quit") {
             NoMore(rest);
             return false;

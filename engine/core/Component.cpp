@@ -1,10 +1,10 @@
 #include "engine/core/Component.h"
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/ReflectionHooks.h"
 #include "engine/core/Routine.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -28,24 +28,24 @@ bool Component::isActiveAndEnabled() const {
 }
 
 std::string_view Component::TypeName() const {
-    const TypeDesc* t = TypeRegistry::Find(typeid(*this));
-    return t ? std::string_view(t->name) : std::string_view("Component");
+    const std::string* name = RegisteredTypeName(*this);
+    return name ? std::string_view(*name) : std::string_view("Component");
 }
 
 void Component::StartCoroutine(Routine routine) {
-    Engine::Current().routines.Start(this, std::move(routine));
+    World::Current().routines.Start(this, std::move(routine));
 }
 
 void Component::StopAllCoroutines() {
-    Engine::Current().routines.StopAll(this);
+    World::Current().routines.StopAll(this);
 }
 
 void Component::Invoke(std::string_view operation, float delay) {
-    Engine::Current().delayedCalls.Add(this, std::string(operation), delay);
+    World::Current().delayedCalls.Add(this, std::string(operation), delay);
 }
 
 void Component::CancelInvoke() {
-    Engine::Current().delayedCalls.Cancel(this);
+    World::Current().delayedCalls.Cancel(this);
 }
 
 }  // namespace engine

@@ -64,7 +64,7 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Lifecycle;
-    friend class Engine;
+    friend class World;
 
     GameObject* owner = nullptr;
     bool enabledFlag = true;

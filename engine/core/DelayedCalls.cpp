@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/ReflectionHooks.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -36,9 +36,9 @@ void DelayedCalls::RunDue() {
         if (!target) continue;
         std::string error;
         Lifecycle::Guard(*target, "Invoke", [&] {
-            if (!TypeRegistry::CallOperation(*target, c.operation, nullptr, error))
-                Debug::Logf("Invoke: {} on '{}': {}", target->TypeName(), target->gameObject().name,
-                            error);
+            if (!CallOperationByName(*target, c.operation, error))
+                Debug::Errorf("Invoke: {} on '{}': {}", target->TypeName(),
+                              target->gameObject().name, error);
         });
     }
 }

@@ -1,7 +1,8 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/SceneRoots.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -18,11 +19,16 @@ GameObject::~GameObject() {
     componentList.clear();
 }
 
-Scene* GameObject::scene() const {
+SceneRoots* GameObject::Roots() const {
     const GameObject* o = this;
     while (o->parentObject)
         o = o->parentObject;
     return o->rootScene;
+}
+
+Scene* GameObject::scene() const {
+    SceneRoots* roots = Roots();
+    return roots ? roots->scene() : nullptr;
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -49,11 +55,11 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 }
 
 void Destroy(GameObject* object) {
-    if (object && !object->isMarkedForDestroy()) Engine::Current().MarkForDestroy(object);
+    if (object && !object->isMarkedForDestroy()) World::Current().MarkForDestroy(object);
 }
 
 void Destroy(Component* component) {
-    if (component) Engine::Current().MarkForDestroy(component);
+    if (component) World::Current().MarkForDestroy(component);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Scene;
+class SceneRoots;
 
 class GameObject : public Object {
   public:
@@ -55,14 +56,17 @@ class GameObject : public Object {
   private:
     friend class Transform;
     friend class Lifecycle;
-    friend class Scene;
-    friend class Engine;
+    friend class SceneRoots;
+    friend class World;
+
+    /// The root list of this object's scene (through its root), or nullptr.
+    SceneRoots* Roots() const;
 
     bool active = true;
     bool destroyMarked = false;
     bool live = false;  // part of a running scene: hooks are called
     GameObject* parentObject = nullptr;
-    Scene* rootScene = nullptr;  // set on root objects only
+    SceneRoots* rootScene = nullptr;  // set on root objects only
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> componentList;
     std::vector<std::unique_ptr<GameObject>> childObjects;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/ExceptionText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/SceneRoots.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -20,14 +21,8 @@ void CollectPreorder(GameObject& o, std::vector<GameObject*>& out) {
 }  // namespace
 
 void Lifecycle::Report(Component& c, const char* hook, std::exception_ptr error) {
-    std::string what = "unknown error";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
-    }
-    Debug::Logf("{} on '{}': {} failed: {}", c.TypeName(), c.gameObject().name, hook, what);
+    Debug::Errorf("{} on '{}': {} failed: {}", c.TypeName(), c.gameObject().name, hook,
+                  DescribeException(error));
 }
 
 void Lifecycle::MakeLive(GameObject& root) {
@@ -57,7 +52,7 @@ void Lifecycle::OnDeactivated(GameObject& object) {
     for (GameObject* o : objects) {
         for (size_t i = 0; i < o->components().size(); ++i) {
             Component& c = *o->components()[i];
-            Engine::Current().routines.StopAll(&c);
+            World::Current().routines.StopAll(&c);
             DisableComponent(c);
         }
     }
@@ -73,7 +68,7 @@ void Lifecycle::EnableComponent(Component& c) {
     if (c.enabledFlag && !c.enabledCalled && o.activeInHierarchy()) {
         c.enabledCalled = true;
         Guard(c, "OnEnable", [&] { c.OnEnable(); });
-        if (!c.started) Engine::Current().QueueStart(&c);
+        if (!c.started) World::Current().QueueStart(&c);
     }
 }
 
@@ -98,7 +93,7 @@ void Lifecycle::DestroyNow(GameObject& object) {
         for (size_t i = 0; i < o->components().size(); ++i) {
             Component& c = *o->components()[i];
             c.destroyMarked = true;
-            Engine::Current().routines.StopAll(&c);
+            World::Current().routines.StopAll(&c);
             DisableComponent(c);
             if (c.awoken) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
         }
@@ -119,7 +114,7 @@ void Lifecycle::DestroyNow(GameObject& object) {
 void Lifecycle::DestroyNow(Component& c) {
     if (&c == &c.owner->transform()) return;  // an object always keeps its Transform
     c.destroyMarked = true;
-    Engine::Current().routines.StopAll(&c);
+    World::Current().routines.StopAll(&c);
     DisableComponent(c);
     if (c.awoken) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
     auto& list = c.owner->componentList;

@@ -2,6 +2,11 @@
 
 #include <cstdio>
 #include <deque>
+#include <iterator>
+#include <memory>
+#include <ostream>
+
+#include "engine/core/LogFile.h"
 
 namespace engine {
 namespace {
@@ -10,9 +15,9 @@ namespace {
 constexpr size_t kMaxCaptured = 20000;
 
 struct LogState {
-    std::deque<std::string> captured;
+    std::deque<LogLine> captured;
     bool echo = true;
-    std::FILE* file = nullptr;
+    std::unique_ptr<LogFile> file;
 };
 
 LogState& State() {
@@ -22,24 +27,37 @@ LogState& State() {
 
 }  // namespace
 
-void Debug::Log(std::string_view line) {
+std::string_view LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "info";
+}
+
+void PrintTo(const LogLine& line, std::ostream* out) {
+    *out << LevelName(line.level) << ": " << line.text;
+}
+
+void Debug::Write(LogLevel level, std::string_view line) {
     LogState& s = State();
     if (s.echo) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
-    if (s.file) {
-        std::fwrite(line.data(), 1, line.size(), s.file);
-        std::fputc('\n', s.file);
-        std::fflush(s.file);
-    }
-    s.captured.emplace_back(line);
+    if (s.file) s.file->Write(line);
+    s.captured.push_back(LogLine{level, std::string(line)});
     if (s.captured.size() > kMaxCaptured) s.captured.pop_front();
 }
 
-std::vector<std::string> Debug::TakeLines() {
+std::vector<LogLine> Debug::TakeLines() {
     LogState& s = State();
-    std::vector<std::string> lines(s.captured.begin(), s.captured.end());
+    std::vector<LogLine> lines(std::make_move_iterator(s.captured.begin()),
+                               std::make_move_iterator(s.captured.end()));
     s.captured.clear();
     return lines;
 }
@@ -48,11 +66,15 @@ void Debug::SetEcho(bool echo) {
     State().echo = echo;
 }
 
-void Debug::SetFile(const std::string& path) {
+void Debug::SetFile(const std::string& path, size_t rotateBytes) {
     LogState& s = State();
-    if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
-    if (!path.empty() && !s.file) Log("Log: cannot open log file " + path);
+    s.file.reset();
+    if (path.empty()) return;
+    s.file = std::make_unique<LogFile>(path, rotateBytes);
+    if (!s.file->isOpen()) {
+        s.file.reset();
+        Warning("Log: cannot open log file " + path);
+    }
 }
 
 }  // namespace engine

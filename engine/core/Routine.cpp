@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/Component.h"
+#include "engine/core/ExceptionText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -36,15 +37,8 @@ bool IsDue(const WaitCondition& w) {
 }
 
 void ReportError(Component* owner, std::exception_ptr error) {
-    std::string what = "unknown error";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
-    }
-    Debug::Logf("{} on '{}': routine failed: {}", owner->TypeName(), owner->gameObject().name,
-                what);
+    Debug::Errorf("{} on '{}': routine failed: {}", owner->TypeName(), owner->gameObject().name,
+                  DescribeException(error));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/SceneRoots.h"
 
 namespace engine {
 namespace {
@@ -68,7 +68,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent()) return;
     for (Transform* t = newParent; t; t = t->parent()) {
         if (t == this) {
-            Debug::Logf("Transform: cannot parent '{}' under its own child", self.name);
+            Debug::Warningf("Transform: cannot parent '{}' under its own child", self.name);
             return;
         }
     }
@@ -76,7 +76,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     glm::quat worldRot = rotation();
     glm::vec3 worldScale = lossyScale();
     bool wasActive = self.activeInHierarchy();
-    Scene* scene = self.scene();
+    SceneRoots* scene = self.Roots();
 
     std::unique_ptr<GameObject> owned;
     if (GameObject* p = self.parentObject) {

@@ -87,12 +87,16 @@ bool Input::GetKey(KeyCode key) {
 void Input::SetCursorLocked(bool locked) {
     if (InputSystem* input = InputSystem::Current()) input->SetCursorLocked(locked);
 }
+bool Input::modalCaptured() {
+    InputSystem* input = InputSystem::Current();
+    return input && input->modalCaptured();
+}
 bool Input::cursorLocked() {
     InputSystem* input = InputSystem::Current();
     return input && input->cursorLocked();
 }
 
-InputSystem::InputSystem(Engine& e) : engine(e) {
+InputSystem::InputSystem(World& e) : engine(e) {
     namespace w = script_words;
     engine.automationCommands["touch"] =
         [this](std::string_view args) -> std::optional<std::string> {
@@ -164,7 +168,7 @@ void InputSystem::SetCursorLocked(bool locked) {
 }
 
 InputSystem* InputSystem::Current() {
-    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<InputSystem>() : nullptr;
+    return World::HasCurrent() ? World::Current().Find<InputSystem>() : nullptr;
 }
 
 void InputSystem::InjectDown(int fingerId, glm::vec2 position) {

@@ -36,6 +36,9 @@ class Input {
     /// mode); without a window it is only remembered.
     static void SetCursorLocked(bool locked);
     static bool cursorLocked();
+    /// True while something over the whole screen (an advert) has taken the
+    /// touches and keys: nothing of the game behind it may react to them.
+    static bool modalCaptured();
 };
 
 }  // namespace engine

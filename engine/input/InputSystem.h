@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -11,7 +12,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/Engine.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 
 union SDL_Event;
@@ -20,7 +22,7 @@ namespace engine {
 
 class InputSystem : public Subsystem {
   public:
-    explicit InputSystem(Engine& engine);
+    explicit InputSystem(World& engine);
     ~InputSystem() override;
 
     /// The engine's input, or nullptr when there is no running engine.
@@ -48,6 +50,10 @@ class InputSystem : public Subsystem {
     bool KeyWentUp(KeyCode key) const { return keysUp.count(key) != 0; }
     void SetCursorLocked(bool locked);
     bool cursorLocked() const { return cursorLock; }
+    /// Whoever covers the screen (the advert system) says here, when asked,
+    /// whether it holds the touches now; an empty function clears it.
+    void SetModalCapture(std::function<bool()> captured) { modalCapture = std::move(captured); }
+    bool modalCaptured() const { return modalCapture && modalCapture(); }
 
     void BeginFrame() override;
 
@@ -67,7 +73,7 @@ class InputSystem : public Subsystem {
     int FingerFor(int64_t platformKey, bool allocate);
     void CancelAll();
 
-    Engine& engine;
+    World& engine;
     std::vector<Touch> current;
     std::map<int, Live> live;
     std::vector<Change> pending;
@@ -76,6 +82,7 @@ class InputSystem : public Subsystem {
     std::vector<std::pair<KeyCode, bool>> pendingKeys;  ///< key, down
     std::set<KeyCode> keysHeld, keysDown, keysUp;
     bool cursorLock = false;
+    std::function<bool()> modalCapture;
 };
 
 }  // namespace engine

@@ -7,14 +7,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const glm::vec3& scale) {
     int axis = direction;
     if (axis < 0 || axis > 2) {
-        Debug::Logf("CapsuleCollider on '{}': direction {} is not 0, 1 or 2 (x, y, z); using y",
-                    gameObject().name, direction);
+        Debug::Warningf("CapsuleCollider on '{}': direction {} is not 0, 1 or 2 (x, y, z); using y",
+                        gameObject().name, direction);
         axis = 1;
     }
     glm::vec3 s = glm::abs(scale);
@@ -25,6 +26,28 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const glm::vec3& s
     if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, straight);
     if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, straight);
     return std::make_unique<btCapsuleShape>(r, straight);
+}
+
+void CapsuleCollider::Reflect(TypeInfo<CapsuleCollider>& t) {
+    t.Base<Collider>()
+        .Property(
+            "radius", [](const CapsuleCollider& c) { return c.radius; },
+            [](CapsuleCollider& c, float v) {
+                c.radius = v;
+                c.MarkShapeChanged();
+            })
+        .Property(
+            "height", [](const CapsuleCollider& c) { return c.height; },
+            [](CapsuleCollider& c, float v) {
+                c.height = v;
+                c.MarkShapeChanged();
+            })
+        .Property(
+            "direction", [](const CapsuleCollider& c) { return c.direction; },
+            [](CapsuleCollider& c, int v) {
+                c.direction = v;
+                c.MarkShapeChanged();
+            });
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -34,6 +35,16 @@ void Collider::OnDisable() {
 
 void Collider::OnDestroy() {
     OnDisable();
+}
+
+void Collider::Reflect(TypeInfo<Collider>& t) {
+    t.Field("isTrigger", &Collider::isTrigger)
+        .Property(
+            "center", [](const Collider& c) { return c.center; },
+            [](Collider& c, const glm::vec3& v) {
+                c.center = v;
+                c.MarkShapeChanged();
+            });
 }
 
 }  // namespace engine

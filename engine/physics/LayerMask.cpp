@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "engine/Engine.h"
+#include "engine/scene/Project.h"
 
 namespace engine {
 namespace {
 
 const ProjectSettings* Project() {
-    return Engine::HasCurrent() ? &Engine::Current().project : nullptr;
+    return CurrentProject();
 }
 
 template <class Names>

@@ -36,7 +36,7 @@ struct LayerMask {
 template <>
 struct Codec<LayerMask> {
     static Json Write(const LayerMask& mask);
-    static std::string Read(const Json& j, LayerMask& mask, const ReadContext& ctx);
+    [[nodiscard]] static std::string Read(const Json& j, LayerMask& mask, const ReadContext& ctx);
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Project.h"
 
 namespace engine {
 namespace {
@@ -91,7 +92,7 @@ struct PhysicsSystem::Event {
     glm::vec3 relativeVelocity{0.0f};
 };
 
-PhysicsSystem::PhysicsSystem(Engine& e) : engine(e) {
+PhysicsSystem::PhysicsSystem(World& e) : engine(e) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
@@ -113,7 +114,7 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 PhysicsSystem* PhysicsSystem::Current() {
-    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<PhysicsSystem>() : nullptr;
+    return World::HasCurrent() ? World::Current().Find<PhysicsSystem>() : nullptr;
 }
 
 PhysicsSystem::ColliderEntry* PhysicsSystem::Find(const Collider& c) {
@@ -441,7 +442,7 @@ bool PhysicsSystem::QueryAccepts(const Collider* c, LayerMask mask,
     if (layer == LayerMask::kIgnoreRaycastLayer || !mask.Contains(layer)) return false;
     if (c->isTrigger) {
         if (triggers == QueryTriggerInteraction::Ignore) return false;
-        if (triggers == QueryTriggerInteraction::UseGlobal && !engine.project.queriesHitTriggers)
+        if (triggers == QueryTriggerInteraction::UseGlobal && !CurrentProject()->queriesHitTriggers)
             return false;
     }
     return true;

@@ -16,7 +16,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/Engine.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 
 class btBroadphaseInterface;
@@ -37,7 +38,7 @@ class Rigidbody;
 
 class PhysicsSystem : public Subsystem {
   public:
-    explicit PhysicsSystem(Engine& engine);
+    explicit PhysicsSystem(World& engine);
     ~PhysicsSystem() override;
 
     /// The running engine's physics, or nullptr.
@@ -99,7 +100,7 @@ class PhysicsSystem : public Subsystem {
     bool QueryAccepts(const Collider* c, LayerMask mask, QueryTriggerInteraction triggers) const;
     Rigidbody* BodyOf(const Collider* c) const;
 
-    Engine& engine;
+    World& engine;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;

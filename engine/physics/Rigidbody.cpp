@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 namespace {
@@ -78,6 +79,23 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::OnDestroy() {
     OnDisable();
+}
+
+void Rigidbody::Reflect(TypeInfo<Rigidbody>& t) {
+    t.Field("mass", &Rigidbody::mass)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("freezeRotationX", &Rigidbody::freezeRotationX)
+        .Field("freezeRotationY", &Rigidbody::freezeRotationY)
+        .Field("freezeRotationZ", &Rigidbody::freezeRotationZ)
+        .Property(
+            "velocity", [](const Rigidbody& r) { return r.velocity(); },
+            [](Rigidbody& r, const glm::vec3& v) { r.SetVelocity(v); }, false)
+        .Property(
+            "angularVelocity", [](const Rigidbody& r) { return r.angularVelocity(); },
+            [](Rigidbody& r, const glm::vec3& v) { r.SetAngularVelocity(v); }, false);
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 //
 // Every codec has
 //   static Json Write(const V&);
-//   static std::string Read(const Json&, V&, const ReadContext&);  // "" or what is wrong
+//   [[nodiscard]] static std::string Read(const Json&, V&, const ReadContext&);  // "" or what is
+//   wrong
 #pragma once
 
 #include <cmath>
@@ -60,7 +61,7 @@ concept Record = !std::is_base_of_v<Component, T> && requires(TypeInfo<T> & t) {
 template <>
 struct Codec<bool> {
     static Json Write(const bool& v) { return v; }
-    static std::string Read(const Json& j, bool& v, const ReadContext&) {
+    [[nodiscard]] static std::string Read(const Json& j, bool& v, const ReadContext&) {
         if (!j.is_boolean()) return "expected true or false";
         v = j.get<bool>();
         return {};
@@ -121,7 +122,7 @@ requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) struct Codec<N> {
         else
             return v;
     }
-    static std::string Read(const Json& j, N& v, const ReadContext&) {
+    [[nodiscard]] static std::string Read(const Json& j, N& v, const ReadContext&) {
         // A refused value leaves the field as it was.
         N read = v;
         std::string e = detail::ReadNumber(j, read);
@@ -133,7 +134,7 @@ requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) struct Codec<N> {
 template <>
 struct Codec<std::string> {
     static Json Write(const std::string& v) { return v; }
-    static std::string Read(const Json& j, std::string& v, const ReadContext&) {
+    [[nodiscard]] static std::string Read(const Json& j, std::string& v, const ReadContext&) {
         if (!j.is_string()) return "expected a string";
         v = j.get<std::string>();
         return {};
@@ -142,7 +143,7 @@ struct Codec<std::string> {
 
 namespace detail {
 template <int N, class Vec>
-std::string ReadFloats(const Json& j, Vec& v) {
+[[nodiscard]] std::string ReadFloats(const Json& j, Vec& v) {
     if (!j.is_array() || j.size() != N)
         return "expected an array of " + std::to_string(N) + " numbers";
     for (int i = 0; i < N; ++i) {
@@ -163,7 +164,7 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
             a.push_back(ShortestDouble(v[i]));
         return a;
     }
-    static std::string Read(const Json& j, V& v, const ReadContext&) {
+    [[nodiscard]] static std::string Read(const Json& j, V& v, const ReadContext&) {
         // A refused value leaves the field as it was.
         V read = v;
         std::string e = detail::ReadFloats<N>(j, read);
@@ -182,7 +183,7 @@ struct Codec<E> {
             if (value == v) return name;
         return static_cast<long long>(v);
     }
-    static std::string Read(const Json& j, E& v, const ReadContext&) {
+    [[nodiscard]] static std::string Read(const Json& j, E& v, const ReadContext&) {
         if (j.is_string()) {
             for (auto& [value, name] : EnumNames<E>::values)
                 if (j.get<std::string>() == name) {
@@ -210,7 +211,8 @@ struct Codec<std::vector<V>> {
             a.push_back(Codec<V>::Write(v));
         return a;
     }
-    static std::string Read(const Json& j, std::vector<V>& list, const ReadContext& ctx) {
+    [[nodiscard]] static std::string Read(const Json& j, std::vector<V>& list,
+                                          const ReadContext& ctx) {
         if (!j.is_array()) return "expected an array";
         std::vector<V> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
@@ -234,7 +236,7 @@ struct Codec<Ref<T>> {
         else
             return PathOf(t->gameObject());
     }
-    static std::string Read(const Json& j, Ref<T>& r, const ReadContext& ctx) {
+    [[nodiscard]] static std::string Read(const Json& j, Ref<T>& r, const ReadContext& ctx) {
         if (j.is_null()) {
             r.Reset();
             return {};

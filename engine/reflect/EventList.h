@@ -30,7 +30,7 @@ class EventList {
 template <>
 struct Codec<EventList> {
     static Json Write(const EventList& list);
-    static std::string Read(const Json& j, EventList& list, const ReadContext& ctx);
+    [[nodiscard]] static std::string Read(const Json& j, EventList& list, const ReadContext& ctx);
 };
 
 }  // namespace engine

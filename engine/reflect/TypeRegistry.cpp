@@ -2,7 +2,9 @@
 
 #include <deque>
 
-#include "engine/scene/ObjectPath.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ReflectionHooks.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -11,6 +13,21 @@ namespace {
 std::deque<TypeDesc>& Types() {
     static std::deque<TypeDesc> types;
     return types;
+}
+
+const ReadContext* operationContext = nullptr;
+
+// Core reaches the registry through these: it cannot include reflection.
+void InstallCoreHooks() {
+    ReflectionHooks& hooks = Reflection();
+    if (hooks.typeName) return;
+    hooks.typeName = [](const Component& c) -> const std::string* {
+        const TypeDesc* t = TypeRegistry::Find(typeid(c));
+        return t ? &t->name : nullptr;
+    };
+    hooks.callOperation = [](Component& target, std::string_view operation, std::string& error) {
+        return TypeRegistry::CallOperation(target, operation, nullptr, error);
+    };
 }
 
 }  // namespace
@@ -28,6 +45,7 @@ const OperationDesc* TypeDesc::FindOperation(std::string_view n) const {
 }
 
 TypeDesc& TypeRegistry::Add(std::string name, std::type_index type) {
+    InstallCoreHooks();
     TypeDesc& d = Types().emplace_back();
     d.name = std::move(name);
     d.type = type;
@@ -84,9 +102,15 @@ bool TypeRegistry::CallOperation(Component& target, std::string_view operation,
         return false;
     }
     Json out;
-    error = op->call(static_cast<void*>(&target), argument, WorldReadContext(), out);
+    static const ReadContext none;
+    error = op->call(static_cast<void*>(&target), argument,
+                     operationContext ? *operationContext : none, out);
     if (result) *result = out;
     return error.empty();
+}
+
+void TypeRegistry::SetOperationContext(const ReadContext& ctx) {
+    operationContext = &ctx;
 }
 
 }  // namespace engine

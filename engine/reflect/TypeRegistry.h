@@ -204,6 +204,10 @@ class TypeRegistry {
     /// and says why in `error` when it cannot.
     static bool CallOperation(Component& target, std::string_view operation, const Json* argument,
                               std::string& error, Json* result = nullptr);
+    /// The context an operation's argument is read in (an argument may name an
+    /// object by path). Scene installs the running game's; before that, paths
+    /// name no object. The context must outlive every call.
+    static void SetOperationContext(const ReadContext& ctx);
 
   private:
     static TypeDesc& Add(std::string name, std::type_index type);
@@ -246,7 +250,7 @@ struct Codec<T> {
             o[f.name] = f.get(&v);
         return o;
     }
-    static std::string Read(const Json& j, T& v, const ReadContext& ctx) {
+    [[nodiscard]] static std::string Read(const Json& j, T& v, const ReadContext& ctx) {
         if (!j.is_object()) return "expected an object";
         T copy = v;
         for (auto& [key, value] : j.items()) {

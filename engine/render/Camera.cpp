@@ -5,6 +5,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/SceneQuery.h"
 
 namespace engine {
@@ -31,6 +32,12 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     float farPlane = farClipPlane > nearPlane ? farClipPlane : nearPlane + 1.0f;
     return glm::perspectiveLH_NO(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, nearPlane,
                                  farPlane);
+}
+
+void Camera::Reflect(TypeInfo<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane);
 }
 
 }  // namespace engine

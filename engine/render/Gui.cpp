@@ -1,5 +1,7 @@
 #include "engine/render/Gui.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 namespace engine {
 namespace {
 
@@ -34,6 +36,19 @@ const std::vector<GuiBox>& GUI::Boxes() {
 void GUI::BeginPass() {
     PassLabels().clear();
     PassBoxes().clear();
+}
+
+void GUIStyle::Reflect(TypeInfo<GUIStyle>& t) {
+    t.Field("fontSize", &GUIStyle::fontSize)
+        .Field("alignment", &GUIStyle::alignment)
+        .Field("textColor", &GUIStyle::textColor);
+}
+
+void GuiRect::Reflect(TypeInfo<GuiRect>& t) {
+    t.Field("x", &GuiRect::x)
+        .Field("y", &GuiRect::y)
+        .Field("width", &GuiRect::width)
+        .Field("height", &GuiRect::height);
 }
 
 }  // namespace engine

@@ -1,6 +1,17 @@
-// The window (or offscreen surface), the OpenGL ES 3.0 context, platform
-// events, and the frame's drawing: the 3D pass from the main camera, then the
-// immediate-mode GUI pass. Not created in headless runs.
+// The frame's drawing, into the window or surface the platform opened.
+//
+// What it does:
+//   - keeps the frame buffer every frame is drawn into (at the screen's size),
+//     so a screenshot reads the finished frame at any moment between frames;
+//   - runs the passes in order: the 3D scene (ScenePass), the UI's draw list
+//     (UiPass, at render time), the immediate-mode GUI (UiPass, at the end of
+//     the frame), then copies the frame to the window and shows it;
+//   - owns the shader programs and the GPU copies of meshes and textures (GpuCache);
+//   - writes screenshots (and the `screenshot` automation command).
+// What it does not do:
+//   - open the window, make the GL context or pump events (Platform);
+//   - know the UI's components: the UI hands it a UiDrawList (SetUiSource);
+//   - anything in headless runs, where it is not created.
 #pragma once
 
 #include <cstdint>
@@ -8,29 +19,33 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
+#include "engine/render/UiDrawList.h"
 
 namespace engine {
 
+class Platform;
 struct Texture;
 
 class RenderSystem : public Subsystem {
   public:
-    /// `offscreen`: SDL's offscreen video driver, no display needed.
-    RenderSystem(Engine& engine, bool offscreen, int width, int height);
+    /// Draws into the platform's window or surface; ok() is false when it has none.
+    RenderSystem(World& engine, Platform& platform);
     ~RenderSystem() override;
 
-    /// False when no window or GL context could be made (the log says why).
+    /// False when there is no GL context or the shaders did not build (the log says why).
     bool ok() const;
     /// Writes the last drawn frame to a PNG file; returns "" or what failed.
-    std::string Screenshot(const std::string& file);
+    [[nodiscard]] std::string Screenshot(const std::string& file);
     /// The last drawn frame as RGBA8, top row first; false before the first frame.
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
     /// The finest mip level the texture's GPU copy samples (for tests), or -1
     /// when it has not been uploaded.
     int TextureBaseLevel(const std::shared_ptr<Texture>& texture) const;
+    /// What fills the UI's draw list each frame at render time; none: no UI is drawn.
+    void SetUiSource(UiDrawSource source);
 
-    void BeginFrame() override;
     void Render() override;
     void EndFrame() override;
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/model/MeshCodec.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -29,6 +32,21 @@ std::vector<glm::mat4> SkinnedMeshRenderer::JointMatrices() const {
         out[i] = bone ? bone->localToWorldMatrix() * inverseBind : fallback;
     }
     return out;
+}
+
+void Renderer::Reflect(TypeInfo<Renderer>& t) {
+    t.Field("materials", &Renderer::sharedMaterials).Field("castOutline", &Renderer::castOutline);
+}
+
+void MeshRenderer::Reflect(TypeInfo<MeshRenderer>& t) {
+    t.Base<Renderer>().Field("mesh", &MeshRenderer::mesh);
+}
+
+void SkinnedMeshRenderer::Reflect(TypeInfo<SkinnedMeshRenderer>& t) {
+    // The mesh and bones come from the model that builds the renderer.
+    t.Base<Renderer>()
+        .ReadOnly("sharedMesh", [](const SkinnedMeshRenderer& r) { return r.sharedMesh; })
+        .State("bones", &SkinnedMeshRenderer::bones);
 }
 
 }  // namespace engine

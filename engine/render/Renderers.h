@@ -9,8 +9,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/model/Material.h"
+#include "engine/model/Mesh.h"
 
 namespace engine {
 

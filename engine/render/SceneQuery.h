@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 
 namespace engine::render_detail {
@@ -20,8 +20,8 @@ inline bool VisitActive(GameObject& o, const std::function<bool(GameObject&)>& v
 }
 
 inline void VisitActiveObjects(const std::function<bool(GameObject&)>& visit) {
-    if (!Engine::HasCurrent()) return;
-    for (auto* roots : Engine::Current().scenes.AllRootLists())
+    if (!World::HasCurrent()) return;
+    for (auto* roots : World::Current().AllRootLists())
         for (auto& root : *roots)
             if (VisitActive(*root, visit)) return;
 }

@@ -13,7 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/Gui.h"
-#include "engine/ui/RichText.h"
+#include "engine/render/TextRun.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
 
@@ -36,7 +36,7 @@ std::string Segment(const GameObject& o) {
     if (GameObject* p = o.parent()) {
         count(p->children());
     } else {
-        for (auto* roots : Engine::Current().scenes.AllRootLists())
+        for (auto* roots : World::Current().AllRootLists())
             if (count(*roots)) break;
     }
     return index == 0 ? o.name : o.name + "[" + std::to_string(index) + "]";
@@ -86,7 +86,7 @@ GameObject* FindByPath(const RootList& roots, std::string_view path) {
 }
 
 GameObject* FindByPath(std::string_view path) {
-    return FindByPath(Engine::Current().scenes.AllRootLists(), path);
+    return FindByPath(World::Current().AllRootLists(), path);
 }
 
 const ReadContext& WorldReadContext() {
@@ -102,7 +102,7 @@ void ForEachObject(const std::function<void(GameObject&)>& visit) {
         for (auto& c : o.children())
             walk(*c);
     };
-    for (auto* roots : Engine::Current().scenes.AllRootLists())
+    for (auto* roots : World::Current().AllRootLists())
         for (auto& r : *roots)
             walk(*r);
 }

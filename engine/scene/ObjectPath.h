@@ -7,11 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/SceneRoots.h"
 #include "engine/reflect/Codec.h"
 
 namespace engine {
-
-using RootList = std::vector<const std::vector<std::unique_ptr<GameObject>>*>;
 
 /// Finds an object under the given root lists (taken in order as one list).
 GameObject* FindByPath(const RootList& roots, std::string_view path);

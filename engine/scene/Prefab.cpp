@@ -2,9 +2,10 @@
 
 #include <map>
 
-#include "engine/Engine.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/Project.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 
@@ -36,14 +37,13 @@ std::shared_ptr<Prefab> Prefab::Load(std::string_view path, std::string& error) 
             error = file + ": the prefab contains itself";
             return nullptr;
         }
-    Engine& engine = Engine::Current();
     Json doc;
-    error = ReadJsonFile(engine.app.assetsPath, file, doc);
+    error = ReadJsonFile(Application().assetsPath, file, doc);
     if (!error.empty()) return nullptr;
     // Build once to check every object, type, field and reference.
     Loading().push_back(file);
     std::vector<std::unique_ptr<GameObject>> roots;
-    error = BuildObjects(doc, file, engine.project, roots);
+    error = BuildObjects(doc, file, *CurrentProject(), roots);
     Loading().pop_back();
     if (!error.empty()) return nullptr;
     if (roots.size() != 1) {
@@ -56,16 +56,15 @@ std::shared_ptr<Prefab> Prefab::Load(std::string_view path, std::string& error) 
 }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
-    Engine& engine = Engine::Current();
     std::vector<std::unique_ptr<GameObject>> roots;
-    std::string error = BuildObjects(prefab.document, prefab.assetPath, engine.project, roots);
+    std::string error = BuildObjects(prefab.document, prefab.assetPath, *CurrentProject(), roots);
     if (!error.empty() || roots.size() != 1) {
-        Debug::Log(error.empty() ? prefab.assetPath + ": cannot instantiate" : error);
+        Debug::Error(error.empty() ? prefab.assetPath + ": cannot instantiate" : error);
         return nullptr;
     }
     GameObject* object = roots[0].get();
-    Scene* scene = parent ? parent->gameObject().scene() : engine.scenes.activeScene();
-    if (!scene) scene = &engine.scenes.persistentScene();
+    Scene* scene = parent ? parent->gameObject().scene() : Scenes().activeScene();
+    if (!scene) scene = &Scenes().persistentScene();
     scene->AddRoot(std::move(roots[0]));
     if (parent) object->transform().SetParent(parent, false);
     Lifecycle::MakeLive(*object);

@@ -42,7 +42,8 @@ struct Codec<std::shared_ptr<Prefab>> {
     static Json Write(const std::shared_ptr<Prefab>& p) {
         return p ? Json(p->path()) : Json(nullptr);
     }
-    static std::string Read(const Json& j, std::shared_ptr<Prefab>& p, const ReadContext& ctx) {
+    [[nodiscard]] static std::string Read(const Json& j, std::shared_ptr<Prefab>& p,
+                                          const ReadContext& ctx) {
         if (j.is_null()) {
             p.reset();
             return {};

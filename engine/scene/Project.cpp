@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
 #include "engine/scene/SceneFile.h"
 
 namespace engine {
@@ -61,6 +62,10 @@ int ProjectSettings::LayerIndex(std::string_view name) const {
 
 bool ProjectSettings::HasTag(std::string_view tag) const {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+ProjectSettings* CurrentProject() {
+    return World::HasCurrent() ? World::Current().Find<ProjectSettings>() : nullptr;
 }
 
 }  // namespace engine

@@ -18,12 +18,15 @@ struct ProjectSettings {
     bool queriesHitTriggers = true;
 
     /// Reads `assetsPath`/project.json; returns "" or the one-line error.
-    std::string Load(const std::string& assetsPath);
+    [[nodiscard]] std::string Load(const std::string& assetsPath);
     /// Takes the settings from a parsed project.json named `file` in errors.
-    std::string Read(const nlohmann::json& doc, const std::string& file);
+    [[nodiscard]] std::string Read(const nlohmann::json& doc, const std::string& file);
     /// The layer number of a name, or -1.
     int LayerIndex(std::string_view name) const;
     bool HasTag(std::string_view tag) const;
 };
+
+/// The running game's project settings, or nullptr when no game is running.
+ProjectSettings* CurrentProject();
 
 }  // namespace engine

@@ -40,7 +40,7 @@ class Builder {
         };
     }
 
-    std::string Build(const Json& doc) {
+    [[nodiscard]] std::string Build(const Json& doc) {
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
             return file + ": expected {\"objects\": [...]}";
         for (auto& [key, value] : doc.items())
@@ -60,11 +60,11 @@ class Builder {
     std::vector<std::unique_ptr<GameObject>> roots;
 
   private:
-    std::string Fail(const std::string& object, const std::string& what) const {
+    [[nodiscard]] std::string Fail(const std::string& object, const std::string& what) const {
         return file + ": object '" + object + "': " + what;
     }
 
-    std::string AddObject(const Json& entry, size_t index) {
+    [[nodiscard]] std::string AddObject(const Json& entry, size_t index) {
         std::string label = "#" + std::to_string(index);
         if (!entry.is_object()) return Fail(label, "expected an object entry");
         if (!entry.contains("name") || !entry["name"].is_string() ||
@@ -125,7 +125,8 @@ class Builder {
         return {};
     }
 
-    std::string AddComponent(GameObject& obj, const std::string& path, const Json& entry) {
+    [[nodiscard]] std::string AddComponent(GameObject& obj, const std::string& path,
+                                           const Json& entry) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
             return Fail(path, "field 'type': each component needs a type");
         std::string typeName = entry["type"].get<std::string>();
@@ -144,7 +145,7 @@ class Builder {
         return {};
     }
 
-    std::string SetFields(const PendingComponent& pc) {
+    [[nodiscard]] std::string SetFields(const PendingComponent& pc) {
         std::string path = PathIn(*pc.object);
         for (auto& [key, value] : pc.entry->items()) {
             if (key == "type") continue;

@@ -14,12 +14,13 @@ namespace engine {
 struct ProjectSettings;
 
 /// Reads and parses `assetsPath`/`file`; returns "" or "file: what is wrong".
-std::string ReadJsonFile(const std::string& assetsPath, const std::string& file, Json& out);
+[[nodiscard]] std::string ReadJsonFile(const std::string& assetsPath, const std::string& file,
+                                       Json& out);
 
 /// Builds the objects a scene or prefab document describes, detached from any
 /// scene and not yet live. Returns "" or the one-line error, leaving `roots` empty.
-std::string BuildObjects(const Json& document, const std::string& file,
-                         const ProjectSettings& project,
-                         std::vector<std::unique_ptr<GameObject>>& roots);
+[[nodiscard]] std::string BuildObjects(const Json& document, const std::string& file,
+                                       const ProjectSettings& project,
+                                       std::vector<std::unique_ptr<GameObject>>& roots);
 
 }  // namespace engine

@@ -1,15 +1,28 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <stdexcept>
 
-#include "engine/Engine.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/ObjectPath.h"
+#include "engine/scene/Project.h"
 #include "engine/scene/SceneFile.h"
 
 namespace engine {
 
-SceneManager::SceneManager() : persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+SceneManager& Scenes() {
+    SceneManager* scenes = World::Current().Find<SceneManager>();
+    if (!scenes) throw std::logic_error("no scenes are loaded");
+    return *scenes;
+}
+
+SceneManager::SceneManager() : persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    // Operations called by name find the objects their arguments name in the loaded scenes.
+    TypeRegistry::SetOperationContext(WorldReadContext());
+}
 
 SceneManager::~SceneManager() = default;
 
@@ -20,7 +33,7 @@ int SceneManager::BuildIndexOf(std::string_view name) const {
 
 void SceneManager::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(build.size())) {
-        Debug::Logf("SceneManager: no scene at build index {}", buildIndex);
+        Debug::Errorf("SceneManager: no scene at build index {}", buildIndex);
         return;
     }
     requestedIndex = buildIndex;
@@ -28,7 +41,7 @@ void SceneManager::LoadScene(int buildIndex) {
 
 bool SceneManager::LoadSceneNow(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(build.size())) {
-        Debug::Logf("SceneManager: no scene at build index {}", buildIndex);
+        Debug::Errorf("SceneManager: no scene at build index {}", buildIndex);
         return false;
     }
     return SwitchTo(buildIndex);
@@ -92,16 +105,15 @@ void SceneManager::Unload(Scene& scene) {
 }
 
 bool SceneManager::SwitchTo(int buildIndex) {
-    Engine& engine = Engine::Current();
     const std::string& name = build[buildIndex];
     const std::string file = "scenes/" + name + ".json";
     Json doc;
-    std::string error = ReadJsonFile(engine.app.assetsPath, file, doc);
+    std::string error = ReadJsonFile(Application().assetsPath, file, doc);
     std::vector<std::unique_ptr<GameObject>> roots;
-    if (error.empty()) error = BuildObjects(doc, file, engine.project, roots);
+    if (error.empty()) error = BuildObjects(doc, file, *CurrentProject(), roots);
     if (!error.empty()) {
         // The scene is refused whole; whatever is loaded stays.
-        Debug::Log(error);
+        Debug::Error(error);
         return false;
     }
     while (!scenes.empty())

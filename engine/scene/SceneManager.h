@@ -76,6 +76,9 @@ class SceneManager {
     int requestedIndex = -1;
 };
 
+/// The running game's scene manager; throws std::logic_error when none is running.
+SceneManager& Scenes();
+
 }  // namespace engine
 
 namespace engine {
@@ -89,7 +92,8 @@ struct Codec<std::shared_ptr<AsyncOperation>> {
                 {"kind", op->kind == AsyncOperation::Kind::Load ? "load" : "unload"},
                 {"isDone", op->isDone}};
     }
-    static std::string Read(const Json&, std::shared_ptr<AsyncOperation>&, const ReadContext&) {
+    [[nodiscard]] static std::string Read(const Json&, std::shared_ptr<AsyncOperation>&,
+                                          const ReadContext&) {
         return "operations under way cannot be set";
     }
 };

@@ -5,7 +5,7 @@
 #include <tweeny.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenSystem.h"
@@ -52,15 +52,15 @@ EaseFunction Resolve(Ease ease) {
 }
 
 TweenSystem* Tweens() {
-    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<TweenSystem>() : nullptr;
+    return World::HasCurrent() ? World::Current().Find<TweenSystem>() : nullptr;
 }
 
 TweenHandle Start(Transform& node, float seconds, TweenSystem::Apply apply,
                   std::function<void()> onComplete) {
     TweenSystem* tweens = Tweens();
     if (!tweens) {
-        Debug::Logf("Tween on '{}': no tween system is running; nothing moves",
-                    node.gameObject().name);
+        Debug::Warningf("Tween on '{}': no tween system is running; nothing moves",
+                        node.gameObject().name);
         return {};
     }
     return tweens->Start(node, seconds, std::move(apply), std::move(onComplete));

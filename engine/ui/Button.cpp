@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
-#include "engine/ads/Ads.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ void Button::OnPointerUp(const Touch&, bool over) {
 
 void Button::Update() {
     // Not while an advert covers the game: it takes every press.
-    if (shortcut != KeyCode::None && Input::GetKeyDown(shortcut) && !ads::Ads::coversScreen())
+    if (shortcut != KeyCode::None && Input::GetKeyDown(shortcut) && !Input::modalCaptured())
         Press();
 }
 
@@ -25,6 +25,15 @@ void Button::Press() {
     if (!interactable) return;
     ++clickCount;
     onClick.Invoke();
+}
+
+void Button::Reflect(TypeInfo<Button>& t) {
+    t.Field("onClick", &Button::onClick)
+        .Field("interactable", &Button::interactable)
+        .Field("shortcut", &Button::shortcut)
+        .State("clickCount", &Button::clickCount)
+        .ReadOnly("pressed", [](const Button& b) { return b.pressed; })
+        .Operation("Press", &Button::Press);
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -22,9 +23,15 @@ float Canvas::scaleFactor() const {
 }
 
 glm::vec2 ScreenSize() {
-    if (!Engine::HasCurrent()) return {0.0f, 0.0f};
-    const ApplicationState& app = Engine::Current().app;
+    if (!World::HasCurrent()) return {0.0f, 0.0f};
+    const ApplicationState& app = World::Current().app;
     return {static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight)};
+}
+
+void Canvas::Reflect(TypeInfo<Canvas>& t) {
+    t.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder);
 }
 
 }  // namespace engine

@@ -6,11 +6,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 #include "engine/automation/ScriptWords.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -106,7 +107,7 @@ void Joystick::OnPointerUp(const Touch& touch, bool) {
     if (touch.fingerId == fingerId) Release();
 }
 
-void AddJoystickCommand(Engine& engine) {
+void AddJoystickCommand(World& engine) {
     namespace w = script_words;
     engine.automationCommands["joystick"] =
         [](std::string_view args) -> std::optional<std::string> {
@@ -117,7 +118,7 @@ void AddJoystickCommand(Engine& engine) {
         if (std::abs(axes.x) > 1.0f || std::abs(axes.y) > 1.0f)
             throw std::runtime_error("joystick: axes must be within -1 and 1");
         Joystick* stick = nullptr;
-        for (auto* roots : Engine::Current().scenes.AllRootLists())
+        for (auto* roots : World::Current().AllRootLists())
             for (auto& root : *roots)
                 if (!stick) stick = FirstJoystick(*root);
         if (!stick) throw std::runtime_error("joystick: there is no joystick in the scene");
@@ -140,8 +141,16 @@ void AddJoystickCommand(Engine& engine) {
     };
 }
 
-void RemoveJoystickCommand(Engine& engine) {
+void RemoveJoystickCommand(World& engine) {
     engine.automationCommands.erase("joystick");
+}
+
+void Joystick::Reflect(TypeInfo<Joystick>& t) {
+    t.Field("knob", &Joystick::knob)
+        .Field("deadZone", &Joystick::deadZone)
+        .ReadOnly("horizontal", [](const Joystick& j) { return j.Horizontal(); })
+        .ReadOnly("vertical", [](const Joystick& j) { return j.Vertical(); })
+        .ReadOnly("held", [](const Joystick& j) { return j.held(); });
 }
 
 }  // namespace engine

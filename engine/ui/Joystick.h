@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Engine;
+class World;
 class RectTransform;
 
 class Joystick : public Component, public PointerHandler {
@@ -53,7 +53,7 @@ class Joystick : public Component, public PointerHandler {
 };
 
 /// The `joystick X Y` automation command.
-void AddJoystickCommand(Engine& engine);
-void RemoveJoystickCommand(Engine& engine);
+void AddJoystickCommand(World& engine);
+void RemoveJoystickCommand(World& engine);
 
 }  // namespace engine

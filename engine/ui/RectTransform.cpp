@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -54,6 +55,18 @@ Canvas* RectTransform::canvas() const {
     for (const GameObject* o = &gameObject(); o; o = o->parent())
         if (Canvas* c = o->GetComponent<Canvas>()) return c;
     return nullptr;
+}
+
+void RectTransform::Reflect(TypeInfo<RectTransform>& t) {
+    t.Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .ReadOnly("screenRect", [](const RectTransform& r) {
+            ScreenRect s = r.GetScreenRect();
+            return glm::vec4(s.min, s.size);
+        });
 }
 
 }  // namespace engine

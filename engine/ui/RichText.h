@@ -13,23 +13,9 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/render/TextRun.h"
+
 namespace engine {
-
-struct TextStyle {
-    bool bold = false;
-    bool italic = false;
-    glm::vec4 color{1.0f};
-    float size = 32.0f;  ///< reference pixels
-
-    bool operator==(const TextStyle&) const = default;
-};
-
-struct TextRun {
-    std::string text;  ///< UTF-8, line breaks included
-    TextStyle style;
-
-    bool operator==(const TextRun&) const = default;
-};
 
 /// The runs of `text`, starting from `base`; neighbouring runs differ in style
 /// and none is empty.

@@ -6,10 +6,11 @@
 
 #include <fmt/format.h>
 
-#include "engine/Engine.h"
+#include "engine/core/World.h"
 #include "engine/automation/ScriptWords.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Codec.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/ui/UiSystem.h"
 
@@ -134,7 +135,7 @@ void Slider::OnPointerUp(const Touch& touch, bool) {
     fingerId = -1;
 }
 
-void AddSliderCommand(Engine& engine) {
+void AddSliderCommand(World& engine) {
     namespace w = script_words;
     engine.automationCommands["slider"] = [](std::string_view args) -> std::optional<std::string> {
         std::string path = w::Required(args, "object path");
@@ -166,8 +167,33 @@ void AddSliderCommand(Engine& engine) {
     };
 }
 
-void RemoveSliderCommand(Engine& engine) {
+void RemoveSliderCommand(World& engine) {
     engine.automationCommands.erase("slider");
+}
+
+void Slider::Reflect(TypeInfo<Slider>& t) {
+    t.Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Property(
+            "value", [](const Slider& s) { return s.value(); },
+            [](Slider& s, float v) {
+                // As an inspector sets it: no listeners. Before the slider wakes
+                // the range may not be read yet, so it is settled at Awake.
+                if (std::isnan(v)) return;
+                s.currentValue = s.awake ? s.ClampValue(v) : v;
+                s.Layout();
+            })
+        .Field("handleRect", &Slider::handleRect)
+        .Field("fillRect", &Slider::fillRect)
+        .Field("interactable", &Slider::interactable)
+        .Field("onValueChangedCalls", &Slider::onValueChangedCalls)
+        .ReadOnly("onValueChanged",
+                  [](const Slider& s) { return static_cast<int>(s.onValueChanged.size()); })
+        .ReadOnly("normalizedValue", [](const Slider& s) { return s.normalizedValue(); })
+        .ReadOnly("dragging", [](const Slider& s) { return s.dragging(); })
+        .Operation("SetValue", &Slider::SetValue)
+        .Operation("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class Engine;
+class World;
 
 class Slider : public Component, public PointerHandler {
   public:
@@ -77,7 +77,7 @@ class Slider : public Component, public PointerHandler {
 };
 
 /// The `slider PATH VALUE` automation command.
-void AddSliderCommand(Engine& engine);
-void RemoveSliderCommand(Engine& engine);
+void AddSliderCommand(World& engine);
+void RemoveSliderCommand(World& engine);
 
 }  // namespace engine

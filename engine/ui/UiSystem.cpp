@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/ads/Ads.h"
 #include "engine/automation/ScriptWords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/input/InputSystem.h"
 #include "engine/reflect/Codec.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -66,9 +66,9 @@ Component* HandlerFor(GameObject* hit) {
 
 void CollectUiQuads(std::vector<UiQuad>& out) {
     out.clear();
-    if (!Engine::HasCurrent()) return;
+    if (!World::HasCurrent()) return;
     std::vector<const Canvas*> canvases;
-    for (auto* roots : Engine::Current().scenes.AllRootLists())
+    for (auto* roots : World::Current().AllRootLists())
         for (auto& root : *roots)
             FindCanvases(*root, false, canvases);
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
@@ -78,7 +78,35 @@ void CollectUiQuads(std::vector<UiQuad>& out) {
         CollectUnder(c->gameObject(), {}, 1.0f, out);
 }
 
-UiSystem::UiSystem(Engine& e) : engine(e) {
+void FillUiDrawList(UiDrawList& out) {
+    std::vector<UiQuad> quads;
+    CollectUiQuads(quads);
+    out.items.clear();
+    out.items.reserve(quads.size());
+    for (const UiQuad& q : quads) {
+        if (q.label && q.label->text.empty()) continue;
+        UiDrawItem& item = out.items.emplace_back();
+        item.min = q.rect.min;
+        item.size = q.rect.size;
+        item.color = q.color;
+        item.texture = q.texture;
+        if (!q.label) continue;
+        const Label& label = *q.label;
+        UiText& text = item.text.emplace();
+        text.runs = label.Runs();
+        text.alignment = label.alignment;
+        text.unit = q.frame.scale;
+        text.localScale = q.frame.localScale;
+        if (const RectTransform* rt = label.GetComponent<RectTransform>()) text.pivot = rt->pivot;
+        text.outlineColor = label.outlineColor;
+        text.outlineWidth = label.outlineWidth;
+        text.shadowColor = label.shadowColor;
+        text.shadowDistance = label.shadowDistance;
+    }
+}
+
+UiSystem::UiSystem(World& e) : engine(e) {
+    if (auto* renderer = engine.Find<RenderSystem>()) renderer->SetUiSource(FillUiDrawList);
     namespace w = script_words;
     engine.automationCommands["tap"] = [this](std::string_view args) -> std::optional<std::string> {
         std::string path = w::Required(args, "object path");
@@ -104,13 +132,14 @@ UiSystem::UiSystem(Engine& e) : engine(e) {
 }
 
 UiSystem::~UiSystem() {
+    if (auto* renderer = engine.Find<RenderSystem>()) renderer->SetUiSource(nullptr);
     engine.automationCommands.erase("tap");
     RemoveJoystickCommand(engine);
     RemoveSliderCommand(engine);
 }
 
 UiSystem* UiSystem::Current() {
-    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<UiSystem>() : nullptr;
+    return World::HasCurrent() ? World::Current().Find<UiSystem>() : nullptr;
 }
 
 GameObject* UiSystem::Raycast(glm::vec2 screenPoint) const {
@@ -148,8 +177,8 @@ void UiSystem::BeginFrame() {
     };
     for (const Touch& touch : touches) {
         if (touch.phase == TouchPhase::Began) {
-            // An advert over the screen takes the touch: nothing of the game behind gets it.
-            if (ads::Ads::coversScreen()) {
+            // A modal capture (an advert) takes the touch: nothing of the game behind gets it.
+            if (Input::modalCaptured()) {
                 presses[touch.fingerId] = {};
                 continue;
             }

@@ -1,7 +1,8 @@
 // The UI's part of the frame: lays out the canvases, finds the topmost
 // picture under each touch that begins and hands the touch to the control
 // holding it, and says which touches the UI took (the look area leaves those
-// alone). The renderer draws the same pictures, in the same order.
+// alone). It hands the renderer the same pictures, in the same order, as a
+// UiDrawList each frame.
 #pragma once
 
 #include <map>
@@ -11,7 +12,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/Engine.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -34,10 +37,13 @@ struct UiQuad {
 
 /// The pictures and labels of every enabled canvas on an active object, bottom first.
 void CollectUiQuads(std::vector<UiQuad>& out);
+/// The same as the renderer draws them: pictures, and labels as blocks of text
+/// (labels without text are left out).
+void FillUiDrawList(UiDrawList& out);
 
 class UiSystem : public Subsystem {
   public:
-    explicit UiSystem(Engine& engine);
+    explicit UiSystem(World& engine);
     ~UiSystem() override;
 
     /// The engine's UI system, or nullptr.
@@ -64,7 +70,7 @@ class UiSystem : public Subsystem {
         bool moved = false;
     };
 
-    Engine& engine;
+    World& engine;
     std::map<int, Press> presses;     ///< touches the UI took, by finger id
     std::vector<ScriptedDrag> drags;  ///< QueueDrag's fingers still to move or lift
 };

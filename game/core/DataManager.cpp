@@ -24,7 +24,7 @@ std::string Errno() {
 
 // Writes `text` to `path` through a temporary file in the same folder, so a
 // crash or power loss leaves either the old file or the new one, never half.
-std::string WriteAtomically(const std::string& path, const std::string& text) {
+[[nodiscard]] std::string WriteAtomically(const std::string& path, const std::string& text) {
     const std::string temp = path + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return "cannot create " + temp + ": " + Errno();
@@ -82,7 +82,7 @@ bool DataManager::SaveFileExists() const {
 void DataManager::SaveData() {
     std::string error = WriteAtomically(SavePath(), WriteGameDataXml(gameDataSave));
     if (!error.empty()) {
-        Debug::Logf("DataManager: settings not saved, the old file stays: {}", error);
+        Debug::Errorf("DataManager: settings not saved, the old file stays: {}", error);
         return;
     }
     Debug::Logf("DataManager: saved the settings to {}", SavePath());
@@ -120,15 +120,15 @@ void DataManager::MoveAside(const std::string& reason) {
         aside = path + ".bad" + std::to_string(n);
     fs::rename(path, aside, ec);
     gameDataSave = GameData();
-    Debug::Logf("DataManager: {} is unusable ({}); {} and using the default settings", path, reason,
-                ec ? "could not move it aside" : "moved it to " + aside);
+    Debug::Errorf("DataManager: {} is unusable ({}); {} and using the default settings", path,
+                  reason, ec ? "could not move it aside" : "moved it to " + aside);
 }
 
 void DataManager::DeleteSaveFile() {
     if (!SaveFileExists()) return;
     std::error_code ec;
     if (!fs::remove(SavePath(), ec)) {
-        Debug::Logf("DataManager: cannot delete {}: {}", SavePath(), ec.message());
+        Debug::Errorf("DataManager: cannot delete {}: {}", SavePath(), ec.message());
         return;
     }
     Debug::Logf("DataManager: deleted the save file {}", SavePath());

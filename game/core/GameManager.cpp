@@ -61,7 +61,7 @@ void GameManager::LoadScene(std::string sceneName) {
     if (auto* screen = loadingScreen.Get()) screen->SetActive(true);
     std::shared_ptr<engine::AsyncOperation> op = engine::Scenes().LoadSceneAsync(sceneName);
     if (!op) {
-        Debug::Log("GameManager: cannot load scene " + sceneName);
+        Debug::Error("GameManager: cannot load scene " + sceneName);
         return;
     }
     op->completed.Add(this, [this](engine::AsyncOperation& o) { OnLoadOperationComplete(o); });
@@ -78,7 +78,7 @@ void GameManager::OnLoadOperationComplete(engine::AsyncOperation& operation) {
 void GameManager::UnloadScene(std::string sceneName) {
     std::shared_ptr<engine::AsyncOperation> op = engine::Scenes().UnloadSceneAsync(sceneName);
     if (!op) {
-        Debug::Log("GameManager: cannot unload scene " + sceneName);
+        Debug::Error("GameManager: cannot unload scene " + sceneName);
         return;
     }
     op->completed.Add(this, [this](engine::AsyncOperation& o) { OnUnloadOperationComplete(o); });

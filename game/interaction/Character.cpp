@@ -80,8 +80,9 @@ void Character::CrossFade(int stateHash, float normalizedDuration) {
     if (engine::Animator* a = animator.Get()) {
         a->CrossFade(stateHash, normalizedDuration);
     } else if (!warnedNoAnimator) {
-        engine::Debug::Logf("Character '{}': no animator below it, so it performs without moving",
-                            gameObject().name);
+        engine::Debug::Warningf(
+            "Character '{}': no animator below it, so it performs without moving",
+            gameObject().name);
         warnedNoAnimator = true;
     }
 }

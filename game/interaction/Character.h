@@ -8,10 +8,10 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/model/AnimationClip.h"
 #include "engine/render/Renderers.h"
 
 namespace encore {

@@ -37,7 +37,8 @@ void PlayerManager::CastInteractionRay() {
     engine::Transform* eye = cameraTransform.Get();
     if (!eye) {
         if (!warnedNoCamera)
-            engine::Debug::Log("PlayerManager: no main camera to cast the interaction ray from");
+            engine::Debug::Warning(
+                "PlayerManager: no main camera to cast the interaction ray from");
         warnedNoCamera = true;
         return;
     }

@@ -22,8 +22,9 @@ void CameraTouchRotator::Reflect(engine::TypeInfo<CameraTouchRotator>& t) {
 void CameraTouchRotator::Awake() {
     touchArea = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>());
     if (!touchArea)
-        engine::Debug::Logf("CameraTouchRotator on '{}': no RectTransform here, so no look area",
-                            gameObject().name);
+        engine::Debug::Warningf(
+            "CameraTouchRotator on '{}': no RectTransform here, so no look area",
+            gameObject().name);
 }
 
 void CameraTouchRotator::Update() {

@@ -8,10 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/model/Texture.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/VelocityChange.h"
@@ -129,18 +129,18 @@ void FirstPersonController::Awake() {
     // A missing piece leaves its feature idle; say so once so the scene can be fixed.
     const std::string& name = gameObject().name;
     if (!rigidBody)
-        engine::Debug::Logf("FirstPersonController on '{}': no Rigidbody, the body will not move",
-                            name);
+        engine::Debug::Warningf(
+            "FirstPersonController on '{}': no Rigidbody, the body will not move", name);
     if (!joystick)
-        engine::Debug::Logf(
+        engine::Debug::Warningf(
             "FirstPersonController on '{}': no Joystick in the scene, walking is off", name);
     if (!lookInput)
-        engine::Debug::Logf(
+        engine::Debug::Warningf(
             "FirstPersonController on '{}': no CameraTouchRotator in the scene, looking is off",
             name);
     if (!crosshairGraphic)
-        engine::Debug::Logf("FirstPersonController on '{}': no crosshair Image on the player",
-                            name);
+        engine::Debug::Warningf("FirstPersonController on '{}': no crosshair Image on the player",
+                                name);
 }
 
 void FirstPersonController::Start() {
@@ -156,7 +156,7 @@ void FirstPersonController::Start() {
     sprintBarGroup = engine::Ref<engine::CanvasGroup>(
         gameObject().GetComponentInChildren<engine::CanvasGroup>(true));
     if (useSprintBar && !sprintBarGroup)
-        engine::Debug::Logf(
+        engine::Debug::Warningf(
             "FirstPersonController on '{}': no CanvasGroup around the sprint bar, it will not fade",
             gameObject().name);
     if (useSprintBar) {

@@ -48,13 +48,13 @@ void ShowcaseDriver::Awake() {
     if (!lookInput)
         lookInput = engine::Ref<CameraTouchRotator>(engine::FindObjectOfType<CameraTouchRotator>());
     const std::string& name = gameObject().name;
-    if (!rig) engine::Debug::Logf("ShowcaseDriver on '{}': no rig to drive", name);
-    if (!walker) engine::Debug::Logf("ShowcaseDriver on '{}': no walker, walking is off", name);
+    if (!rig) engine::Debug::Warningf("ShowcaseDriver on '{}': no rig to drive", name);
+    if (!walker) engine::Debug::Warningf("ShowcaseDriver on '{}': no walker, walking is off", name);
     if (!joystick)
-        engine::Debug::Logf("ShowcaseDriver on '{}': no Joystick in the scene, walking is off",
-                            name);
+        engine::Debug::Warningf("ShowcaseDriver on '{}': no Joystick in the scene, walking is off",
+                                name);
     if (!lookInput)
-        engine::Debug::Logf(
+        engine::Debug::Warningf(
             "ShowcaseDriver on '{}': no CameraTouchRotator in the scene, looking is off", name);
 }
 
@@ -107,7 +107,7 @@ void ShowcaseDriver::LateUpdate() {
 void ShowcaseDriver::ShakeCamera() {
     CameraEffects* effects = CameraEffects::Instance();
     if (!effects) {
-        engine::Debug::Log("ShowcaseDriver: no CameraEffects in the scene, so no shake");
+        engine::Debug::Warning("ShowcaseDriver: no CameraEffects in the scene, so no shake");
         return;
     }
     effects->Shake(shakeDuration, shakeMagnitude, shakeRollFactor);
@@ -116,7 +116,7 @@ void ShowcaseDriver::ShakeCamera() {
 void ShowcaseDriver::KickCamera() {
     CameraEffects* effects = CameraEffects::Instance();
     if (!effects) {
-        engine::Debug::Log("ShowcaseDriver: no CameraEffects in the scene, so no kick");
+        engine::Debug::Warning("ShowcaseDriver: no CameraEffects in the scene, so no kick");
         return;
     }
     effects->Kick(kickDistance, kickPitchAngle);
@@ -125,7 +125,7 @@ void ShowcaseDriver::KickCamera() {
 void ShowcaseDriver::RollBall() {
     engine::Rigidbody* body = ball.Get();
     if (!body) {
-        engine::Debug::Logf("ShowcaseDriver on '{}': no ball to roll", gameObject().name);
+        engine::Debug::Warningf("ShowcaseDriver on '{}': no ball to roll", gameObject().name);
         return;
     }
     body->transform().SetPosition(ballStart);

@@ -10,7 +10,7 @@ namespace {
 
 engine::ads::Provider* Package() {
     engine::ads::Provider* p = engine::ads::Ads::provider();
-    if (!p) engine::Debug::Log("AdsManager: no advertising package is running");
+    if (!p) engine::Debug::Warning("AdsManager: no advertising package is running");
     return p;
 }
 

@@ -36,7 +36,7 @@ void AudioManager::Awake() {
 engine::AudioSource* AudioManager::Source() const {
     engine::AudioSource* source = audioSource.Get();
     if (!source && !warned) {
-        engine::Debug::Logf(
+        engine::Debug::Warningf(
             "AudioManager on '{}': no AudioSource on this object, so it stays silent",
             gameObject().name);
         warned = true;

@@ -78,8 +78,8 @@ void UIManager::OnVolumeChanged(float value) {
 void UIManager::PlayUIAnimation() {
     engine::Animator* a = animator.Get();
     if (!a) {
-        engine::Debug::Logf("UIManager on '{}': no Animator here, no UI animation to play",
-                            gameObject().name);
+        engine::Debug::Warningf("UIManager on '{}': no Animator here, no UI animation to play",
+                                gameObject().name);
         return;
     }
     a->Play(engine::Animator::StringToHash(kUIAnimationState));

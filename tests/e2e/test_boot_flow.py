@@ -2,68 +2,70 @@
 that are saved in one run and read back in the next."""
 import os
 
-from encore_script import check, main, run
+from encore_script import check, logged, main, problems, run
 
 SAVE = "GameData.xml"
 
 
 def boot_and_save(binary, data_dir):
     out, _ = run(binary, [
-        "scenes",
+        ("boot", "scenes"),
         "frames 1",
-        "scenes",
-        "find BootLoader",
-        "get Systems/LoadingScreen",
-        "call Systems GameManager.LoadScene \"Level\"",
-        "get Systems/LoadingScreen",
-        "get Systems GameManager._currentScene",
+        ("menu", "scenes"),
+        ("boot_loaders", "find BootLoader"),
+        ("screen_before", "get Systems/LoadingScreen"),
+        ("load_call", "call Systems GameManager.LoadScene \"Level\""),
+        ("screen_loading", "get Systems/LoadingScreen"),
+        ("current", "get Systems GameManager._currentScene"),
         "frames 2",
-        "scenes",
-        "get Systems/LoadingScreen",
-        "find SlowMotionManager",
+        ("level", "scenes"),
+        ("screen_after", "get Systems/LoadingScreen"),
+        ("slow", "find SlowMotionManager"),
         "set Systems DataManager.gameDataSave.audio.musicVolume 0.4",
         "set Systems DataManager.gameDataSave.isTutorialFinished true",
-        "call Systems DataManager.SaveData",
-        "log",
+        ("save", "call Systems DataManager.SaveData"),
+        ("log", "log"),
     ], data_dir)
-    boot, menu, boot_loaders, screen_before, load_call, screen_loading, current, level, \
-        screen_after, slow, ok, log = out
-    check(load_call == {"ok": True}, f"LoadScene: {load_call}")
+    boot, menu, level, log = out.values("boot", "menu", "level", "log")
+    check(out["load_call"] == {"ok": True}, f"LoadScene: {out['load_call']}")
     check(boot["loaded"] == ["Boot"], f"the game starts in the boot scene: {boot}")
     check(boot["build"] == ["Boot", "MainMenu", "Level", "Showcase"], f"build list: {boot}")
     check(menu["loaded"] == ["MainMenu"], f"boot should move on to the menu: {menu}")
-    check(boot_loaders == [], f"the boot loader should be gone with its scene: {boot_loaders}")
-    check(not screen_before["active"], "the loading screen starts hidden")
-    check(screen_loading["active"], "the loading screen shows while the level loads")
-    check(current == "Level", f"_currentScene: {current}")
+    check(out["boot_loaders"] == [],
+          f"the boot loader should be gone with its scene: {out['boot_loaders']}")
+    check(not out["screen_before"]["active"], "the loading screen starts hidden")
+    check(out["screen_loading"]["active"], "the loading screen shows while the level loads")
+    check(out["current"] == "Level", f"_currentScene: {out['current']}")
     check(level["loaded"] == ["Level"], f"the level should be the only scene: {level}")
-    check(not screen_after["active"], "the loading screen hides when the load completes")
-    check(slow == ["SlowMotion"], f"the level holds a slow-motion manager: {slow}")
-    check(ok == {"ok": True}, f"SaveData: {ok}")
-    check(any("BootLoader" in line for line in log), f"boot line missing from the log: {log}")
-    check(any("saved" in line for line in log), f"save line missing from the log: {log}")
+    check(not out["screen_after"]["active"], "the loading screen hides when the load completes")
+    check(out["slow"] == ["SlowMotion"], f"the level holds a slow-motion manager: {out['slow']}")
+    check(out["save"] == {"ok": True}, f"SaveData: {out['save']}")
+    check(logged(log, "info", "BootLoader"), f"boot line missing from the log: {log}")
+    check(logged(log, "info", "saved"), f"save line missing from the log: {log}")
+    check(problems(log) == [], f"boot, load and save went wrong somewhere: {problems(log)}")
     check(os.path.exists(os.path.join(data_dir, SAVE)), "the save file was not written")
 
 
 def read_back(binary, data_dir):
     out, _ = run(binary, [
         "frames 3",
-        "get Systems DataManager.gameDataSave",
-        "get Systems DataManager.hasLoaded",
+        ("data", "get Systems DataManager.gameDataSave"),
+        ("loaded", "get Systems DataManager.hasLoaded"),
     ], data_dir)
-    data, loaded = out
+    data, loaded = out.values("data", "loaded")
     check(data == {"audio": {"musicVolume": 0.4}, "isTutorialFinished": True},
           f"settings did not survive the restart: {data}")
     check(loaded is True, "the second run should have loaded the file")
 
 
 def bad_lines(binary, data_dir):
-    out, _ = run(binary, ["frames 1", "get Nowhere"], data_dir, expect_code=2)
-    check(len(out) == 1 and "error" in out[0], f"a bad path should print one error: {out}")
-    out, _ = run(binary, ["call Systems GameManager.LoadScene \"NoSuchScene\"", "frames 1", "log"],
-                 data_dir)
-    check(out[0] == {"ok": True}, f"a refused load is not a script error: {out}")
-    check(any("NoSuchScene" in line for line in out[1]), f"refused load not logged: {out[1]}")
+    out, _ = run(binary, ["frames 1", ("nowhere", "get Nowhere")], data_dir, expect_code=2)
+    check(len(out) == 1 and "error" in out["nowhere"], f"a bad path should print one error: {out}")
+    out, _ = run(binary, [("load", "call Systems GameManager.LoadScene \"NoSuchScene\""),
+                          "frames 1", ("log", "log")], data_dir)
+    check(out["load"] == {"ok": True}, f"a refused load is not a script error: {out}")
+    check(logged(out["log"], "error", "NoSuchScene"),
+          f"refused load not logged as an error: {out['log']}")
 
 
 def test(binary, data_dir):

@@ -7,7 +7,7 @@ from encore_script import check, main, run
 def test(binary, data_dir):
     taps = []
     for _ in range(4):
-        taps += ["tap Canvas/InteractButton", "frames 3"]
+        taps += [("tap", "tap Canvas/InteractButton"), "frames 3"]
     out, _ = run(binary, [
         "frames 2",
         "call Systems GameManager.LoadScene \"Level\"",
@@ -17,30 +17,32 @@ def test(binary, data_dir):
         "set Player Transform.eulerAngles [0, 0, 0]",
         "set Player FirstPersonController.pitchAngle 2",
         "frames 2",
-        "get InteractionManager InteractionManager",
+        ("manager", "get InteractionManager InteractionManager"),
         "wait 1.2",
         *taps,
-        "get Cast/Bramble Character.isPerforming",
-        "get Canvas/InteractButton InteractButton.pressCount",
-        "audio",
-        "ads",
-        "engine",
+        ("performing", "get Cast/Bramble Character.isPerforming"),
+        ("presses", "get Canvas/InteractButton InteractButton.pressCount"),
+        ("audio", "audio"),
+        ("ads", "ads"),
+        ("before", "engine"),
         "frames 30",
-        "engine",
+        ("during", "engine"),
         "ads close",
         "frames 2",
-        "ads",
-        "engine",
+        ("after_ads", "ads"),
+        ("after", "engine"),
     ], data_dir)
-    _, manager, *rest = out
+    manager = out["manager"]
     check(manager["currentState"] == "CanInteract" and manager["currentTarget"] == "Cast/Bramble",
           f"the ray should rest on the bear: {manager}")
-    tap_lines, rest = rest[:4], rest[4:]
-    check(all(t.get("top") == "Canvas/InteractButton" for t in tap_lines), f"taps: {tap_lines}")
-    performing, presses, audio, ads, before, during, after_ads, after = rest
-    check(performing is True, "the bear performs")
+    tap_lines = out.all("tap")
+    check(len(tap_lines) == 4 and all(t.get("top") == "Canvas/InteractButton" for t in tap_lines),
+          f"taps: {tap_lines}")
+    presses, ads, before, during, after_ads, after = out.values(
+        "presses", "ads", "before", "during", "after_ads", "after")
+    check(out["performing"] is True, "the bear performs")
     check(presses == 0, f"the fourth press starts the count again: {presses}")
-    shared = [s for s in audio if s["path"] == "Audio"][0]
+    shared = [s for s in out["audio"] if s["path"] == "Audio"][0]
     check(shared["isPlaying"] and shared["clip"] == "audio/bramble.wav", f"audio: {shared}")
     check(ads["interstitialRequests"] == 1 and ads["interstitialVisible"], f"ads: {ads}")
     check(ads["bannerRequests"] == 1 and ads["bannerVisible"], f"the banner: {ads}")

@@ -4,7 +4,7 @@ again when it ends, and is stopped once its longer dance has run."""
 import os
 import tempfile
 
-from encore_script import check, main, run
+from encore_script import check, main, problems, run
 from test_render_offscreen import decode_png
 
 
@@ -14,21 +14,21 @@ def test(binary, data_dir):
         "frames 2",
         "call Systems GameManager.LoadScene \"Level\"",
         "frames 10",
-        "find Character",
-        f"screenshot {shot}",
+        ("cast", "find Character"),
+        ("shot", f"screenshot {shot}"),
         "call Cast/Bramble Character.PlayInteraction",
         "frames 1",
-        "audio",
-        "get Cast/Bramble Animator",
-        "get Cast/Bramble Character.isPerforming",
+        ("first", "audio"),
+        ("animator", "get Cast/Bramble Animator"),
+        ("performing", "get Cast/Bramble Character.isPerforming"),
         "wait 3.3",
-        "audio",
+        ("restarted", "audio"),
         "wait 3.0",
-        "audio",
-        "get Cast/Bramble Animator.currentState",
-        "log",
+        ("stopped", "audio"),
+        ("state", "get Cast/Bramble Animator.currentState"),
+        ("log", "log"),
     ], data_dir, extra_args=["--screen", "640x360"], mode="--offscreen")
-    _, cast, shot_line, _, first, animator, performing, restarted, stopped, state, log = out
+    cast, shot_line, first, log = out.values("cast", "shot", "first", "log")
     check(len(cast) >= 6, f"the level should hold the cast: {cast}")
     check(shot_line.get("ok") and shot_line["width"] == 640, f"screenshot: {shot_line}")
     width, height, channels, rows = decode_png(shot)
@@ -41,15 +41,15 @@ def test(binary, data_dir):
     s = shared[0]
     check(s["isPlaying"] and s["clip"] == "audio/bramble.wav", f"the bear's clip plays: {s}")
     check(abs(s["volume"] - 0.7) < 1e-6 and not s["loop"], f"stored volume, no loop: {s}")
-    fields = animator
+    fields = out["animator"]
     check(fields["inTransition"] and fields["transitionTarget"] == "Interact",
           f"the animator fades into the interaction: {fields}")
-    check(performing is True, "the bear is performing")
-    again = [x for x in restarted if x["path"] == "Audio"][0]
+    check(out["performing"] is True, "the bear is performing")
+    again = [x for x in out["restarted"] if x["path"] == "Audio"][0]
     check(again["isPlaying"] and again["time"] < 0.5, f"the short clip plays again: {again}")
-    done = [x for x in stopped if x["path"] == "Audio"][0]
+    done = [x for x in out["stopped"] if x["path"] == "Audio"][0]
     check(not done["isPlaying"], f"the clip stops when the dance has run: {done}")
-    check(not any("refused" in line or "cannot" in line for line in log), f"log: {log}")
+    check(problems(log) == [], f"the level or its performance went wrong: {problems(log)}")
 
 
 if __name__ == "__main__":

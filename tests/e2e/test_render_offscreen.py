@@ -53,9 +53,10 @@ def decode_png(path):
 
 def test(binary, data_dir):
     shot = os.path.join(data_dir, "frame.png")
-    out, _ = run(binary, ["frames 3", f"screenshot {shot}"], data_dir, mode="--offscreen",
-                 extra_args=["--screen", "640x360", "--assets", SHAPES])
-    check(out == [{"ok": True, "file": shot, "width": 640, "height": 360}], f"screenshot: {out}")
+    out, _ = run(binary, ["frames 3", ("shot", f"screenshot {shot}")], data_dir,
+                 mode="--offscreen", extra_args=["--screen", "640x360", "--assets", SHAPES])
+    check(len(out) == 1 and out["shot"] == {"ok": True, "file": shot, "width": 640, "height": 360},
+          f"screenshot: {out}")
     check(os.path.exists(shot), "the screenshot file is missing")
     width, height, channels, rows = decode_png(shot)
     check((width, height) == (640, 360), f"size {width}x{height}")
@@ -63,9 +64,16 @@ def test(binary, data_dir):
                for y in range(0, height, 8) for x in range(0, width, 8)}
     check(len(colours) > 1, f"the frame is one flat colour: {colours}")
 
+    # A file that cannot be written whole is an error, not a quiet empty file.
+    if os.path.exists("/dev/full"):
+        out, _ = run(binary, ["frames 1", ("full", "screenshot /dev/full")], data_dir,
+                     mode="--offscreen", extra_args=["--screen", "64x48", "--assets", SHAPES],
+                     expect_code=2)
+        check("cannot write /dev/full" in out["full"].get("error", ""), f"a full device: {out}")
+
     # Headless runs have nothing to read back.
-    out, _ = run(binary, [f"screenshot {shot}"], data_dir, expect_code=2)
-    check("needs --offscreen or a window" in out[0].get("error", ""), f"headless: {out}")
+    out, _ = run(binary, [("shot", f"screenshot {shot}")], data_dir, expect_code=2)
+    check("needs --offscreen or a window" in out["shot"].get("error", ""), f"headless: {out}")
 
 
 if __name__ == "__main__":

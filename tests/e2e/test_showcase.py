@@ -21,72 +21,73 @@ def test(binary, data_dir):
         "frames 2",
         "call Systems GameManager.LoadScene \"Showcase\"",
         "frames 4",
-        "scenes",
-        "get Rig/Pivot/Boom Transform.localPosition",
+        ("loaded", "scenes"),
+        ("boom0", "get Rig/Pivot/Boom Transform.localPosition"),
         # Back up to the wall behind: it comes between the robot and the camera.
         "joystick 0 -1",
         "frames 90",
         "joystick 0 0",
         "frames 20",
-        "get Cast/Rivet Transform.position",
-        "get Rig/Pivot/Boom Transform.localPosition",
+        ("backed", "get Cast/Rivet Transform.position"),
+        ("boom_in", "get Rig/Pivot/Boom Transform.localPosition"),
         # Orbit a quarter turn: the camera swings clear of the wall.
         *drag,
         "touch up 0",
         "frames 20",
-        "get Rig CameraHandler.yawAngle",
-        "get Rig Transform.eulerAngles",
-        "get Rig/Pivot/Boom Transform.position",
-        "get Rig/Pivot/Boom Transform.localPosition",
+        ("yaw", "get Rig CameraHandler.yawAngle"),
+        ("rig_euler", "get Rig Transform.eulerAngles"),
+        ("boom_world", "get Rig/Pivot/Boom Transform.position"),
+        ("boom_out", "get Rig/Pivot/Boom Transform.localPosition"),
         # Focus on Petal; the stick does nothing meanwhile.
-        "tap Canvas/FocusButton",
+        ("tap Focus", "tap Canvas/FocusButton"),
         "frames 2",
-        "get Rig CameraHandler.isFocusing",
+        ("focusing", "get Rig CameraHandler.isFocusing"),
         "joystick 1 0",
         "wait 0.5",
         "joystick 0 0",
         "frames 2",
-        f"get {CAMERA} Camera.fieldOfView",
-        "get Rig Transform.eulerAngles",
-        "get Cast/Rivet Transform.position",
+        ("fov_in", f"get {CAMERA} Camera.fieldOfView"),
+        ("rig_focus", "get Rig Transform.eulerAngles"),
+        ("still", "get Cast/Rivet Transform.position"),
         # Release: the zoom goes back out and the orbit takes over again.
-        "tap Canvas/ReleaseButton",
+        ("tap Release", "tap Canvas/ReleaseButton"),
         "frames 2",
-        "get Rig CameraHandler.isFocusing",
+        ("released", "get Rig CameraHandler.isFocusing"),
         "wait 0.5",
-        f"get {CAMERA} Camera.fieldOfView",
-        "get Rig Transform.eulerAngles",
+        ("fov_out", f"get {CAMERA} Camera.fieldOfView"),
+        ("rig_back", "get Rig Transform.eulerAngles"),
         # The shake button, then the rest pose once it has died away.
-        "tap Canvas/ShakeButton",
+        ("tap Shake", "tap Canvas/ShakeButton"),
         "frames 3",
-        f"get {CAMERA} CameraEffects.shakeTimeLeft",
+        ("shaking", f"get {CAMERA} CameraEffects.shakeTimeLeft"),
         "wait 0.6",
-        f"get {CAMERA} CameraEffects.shakeTimeLeft",
-        f"get {CAMERA} Transform.localPosition",
+        ("shaken", f"get {CAMERA} CameraEffects.shakeTimeLeft"),
+        ("cam_rest", f"get {CAMERA} Transform.localPosition"),
         # The ball rolls into the pad, whose relay shakes the camera (a long
         # shake, so that it is still under way when looked at).
         "set Showcase ShowcaseDriver.shakeDuration 5",
-        "tap Canvas/BallButton",
+        ("tap Ball", "tap Canvas/BallButton"),
         "wait 2",
-        f"get {CAMERA} CameraEffects.shakeTimeLeft",
-        "get Ball Transform.position",
+        ("ball_shake", f"get {CAMERA} CameraEffects.shakeTimeLeft"),
+        ("ball", "get Ball Transform.position"),
         # Slow motion dips the time scale and climbs back to 1.
-        "tap Canvas/SlowButton",
+        ("tap Slow", "tap Canvas/SlowButton"),
         "frames 14",
-        "engine",
+        ("slow", "engine"),
         "wait 1.2",
-        "engine",
-        "tap Canvas/HomeButton",
+        ("normal", "engine"),
+        ("tap Home", "tap Canvas/HomeButton"),
         "frames 4",
-        "scenes",
+        ("home", "scenes"),
     ], data_dir)
-    (_, loaded, boom0, backed, boom_in, yaw, rig_euler, boom_world, boom_out, tap_focus,
-     focusing, fov_in, rig_focus, still, tap_release, released, fov_out, rig_back, tap_shake,
-     shaking, shaken, cam_rest, tap_ball, ball_shake, ball, tap_slow, slow, normal, tap_home,
-     home) = out
-    taps = {"Focus": tap_focus, "Release": tap_release, "Shake": tap_shake, "Ball": tap_ball,
-            "Slow": tap_slow, "Home": tap_home}
-    for name, tap in taps.items():
+    (loaded, boom0, backed, boom_in, yaw, rig_euler, boom_world, boom_out, focusing, fov_in,
+     rig_focus, still, released, fov_out, rig_back, shaking, shaken, cam_rest, ball_shake, ball,
+     slow, normal, home) = out.values(
+         "loaded", "boom0", "backed", "boom_in", "yaw", "rig_euler", "boom_world", "boom_out",
+         "focusing", "fov_in", "rig_focus", "still", "released", "fov_out", "rig_back", "shaking",
+         "shaken", "cam_rest", "ball_shake", "ball", "slow", "normal", "home")
+    for name in ("Focus", "Release", "Shake", "Ball", "Slow", "Home"):
+        tap = out[f"tap {name}"]
         check(tap["top"] == f"Canvas/{name}Button", f"the tap lands on the {name} button: {tap}")
 
     check(loaded["loaded"] == ["Showcase"], f"the showcase loads: {loaded}")
@@ -122,8 +123,8 @@ def test(binary, data_dir):
     # Escape (a phone's back button) goes home too.
     out, _ = run(binary, ["frames 2", "call Systems GameManager.LoadScene \"Showcase\"",
                           "frames 4", "key down Escape", "frames 2", "key up Escape", "frames 4",
-                          "scenes"], data_dir)
-    check(out[-1]["loaded"] == ["MainMenu"], f"Escape goes home: {out}")
+                          ("home", "scenes")], data_dir)
+    check(out["home"]["loaded"] == ["MainMenu"], f"Escape goes home: {out}")
 
 
 if __name__ == "__main__":

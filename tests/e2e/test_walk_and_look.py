@@ -12,35 +12,37 @@ def test(binary, data_dir):
     drag = ["touch down 0 900 500", "frames 1"]
     for i in range(1, STEPS + 1):
         drag += [f"touch move 0 {900 - STEP_PX * i} 500", "frames 1",
-                 "get InteractionManager InteractionManager.currentTarget"]
-    _, *out = run(binary, [
+                 ("target", "get InteractionManager InteractionManager.currentTarget")]
+    out, _ = run(binary, [
         "frames 2",
         "call Systems GameManager.LoadScene \"Level\"",
         "set Systems DataManager.gameDataSave.isTutorialFinished true",
         "frames 5",
-        "get Player Transform.position",
+        ("start", "get Player Transform.position"),
         "joystick 0 1",
         "wait 1",
-        "get Player FirstPersonController.walking",
+        ("walking", "get Player FirstPersonController.walking"),
         "key down LeftShift",
         "wait 0.5",
-        "get Player FirstPersonController.sprinting",
-        "get Player/Hud/SprintBar CanvasGroup.alpha",
+        ("sprinting", "get Player FirstPersonController.sprinting"),
+        ("bar", "get Player/Hud/SprintBar CanvasGroup.alpha"),
         "key up LeftShift",
         "joystick 0 0",
         "frames 20",
-        "get Player Transform.position",
-        "get Player FirstPersonController.walking",
-        "get InteractionManager InteractionManager.currentTarget",
+        ("stop", "get Player Transform.position"),
+        ("still", "get Player FirstPersonController.walking"),
+        ("before", "get InteractionManager InteractionManager.currentTarget"),
         *drag,
         "touch up 0",
         "frames 2",
-        "get Player Transform.eulerAngles",
-        "get InteractionManager InteractionManager",
-        "get Canvas/InteractButton Image.color",
-    ], data_dir)[0]
-    start, walking, sprinting, bar, stop, still, before, *rest = out
-    targets, (euler, manager, colour) = rest[:STEPS], rest[STEPS:]
+        ("euler", "get Player Transform.eulerAngles"),
+        ("manager", "get InteractionManager InteractionManager"),
+        ("colour", "get Canvas/InteractButton Image.color"),
+    ], data_dir)
+    start, walking, sprinting, bar, stop, still, before = out.values(
+        "start", "walking", "sprinting", "bar", "stop", "still", "before")
+    euler, manager, colour = out.values("euler", "manager", "colour")
+    targets = out.all("target")
     check(walking is True, "the stick walks the player")
     check(sprinting is True and bar > 0.0, f"Shift sprints and shows the bar: {sprinting} {bar}")
     check(abs(stop[0] - start[0]) < 0.1 and abs(stop[1] - 1.0) < 0.05,

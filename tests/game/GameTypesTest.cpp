@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/reflect/TypeRegistry.h"
 #include "game/GameTypes.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/util/SlowMotionManager.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/support/FieldAccess.h"
+#include "tests/support/GameTestSupport.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -17,7 +19,7 @@ using encore::DataManager;
 using encore::GameManager;
 using encore::SlowMotionManager;
 using game_tests::AddManager;
-using game_tests::FieldOf;
+using testing_support::FieldOf;
 using testing_support::TestEngine;
 
 TEST(GameTypes, SpineTypesArePlaceableByName) {

@@ -57,6 +57,13 @@ void TestEngine::Frames(int n) {
 }
 
 std::vector<std::string> TestEngine::Log() {
+    std::vector<std::string> texts;
+    for (engine::LogLine& l : engine::Debug::TakeLines())
+        texts.push_back(std::move(l.text));
+    return texts;
+}
+
+std::vector<engine::LogLine> TestEngine::LogLines() {
     return engine::Debug::TakeLines();
 }
 
@@ -64,6 +71,20 @@ bool Contains(const std::vector<std::string>& lines, const std::string& text) {
     for (auto& l : lines)
         if (l.find(text) != std::string::npos) return true;
     return false;
+}
+
+bool Contains(const std::vector<engine::LogLine>& lines, engine::LogLevel level,
+              const std::string& text) {
+    for (auto& l : lines)
+        if (l.level == level && l.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+std::vector<engine::LogLine> Problems(const std::vector<engine::LogLine>& lines) {
+    std::vector<engine::LogLine> problems;
+    for (auto& l : lines)
+        if (l.level != engine::LogLevel::Info) problems.push_back(l);
+    return problems;
 }
 
 }  // namespace testing_support

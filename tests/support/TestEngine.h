@@ -37,8 +37,10 @@ class TestEngine {
     engine::Engine* operator->() { return engine.get(); }
     /// Runs `n` frames.
     void Frames(int n);
-    /// Log lines since the last call.
+    /// Log lines since the last call, their text only.
     std::vector<std::string> Log();
+    /// Log lines since the last call, each with its level.
+    std::vector<engine::LogLine> LogLines();
     const std::string& dataPath() const { return data; }
 
   private:
@@ -49,5 +51,10 @@ class TestEngine {
 
 /// True if some line contains `text`.
 bool Contains(const std::vector<std::string>& lines, const std::string& text);
+/// True if some line at `level` contains `text`.
+bool Contains(const std::vector<engine::LogLine>& lines, engine::LogLevel level,
+              const std::string& text);
+/// The lines at warning or error level: what a run that went right leaves empty.
+std::vector<engine::LogLine> Problems(const std::vector<engine::LogLine>& lines);
 
 }  // namespace testing_support

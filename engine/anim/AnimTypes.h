@@ -1,0 +1,9 @@
+// Registers the animation facility's component types with the reflection registry.
+#pragma once
+
+namespace engine {
+
+/// Safe to call more than once.
+void RegisterAnimTypes();
+
+}  // namespace engine

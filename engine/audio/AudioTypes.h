@@ -1,0 +1,9 @@
+// Registers the audio facility's component types with the reflection registry.
+#pragma once
+
+namespace engine {
+
+/// Safe to call more than once.
+void RegisterAudioTypes();
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/model/AnimationClip.h"
+
+#include <algorithm>
+
+#include "engine/assets/Asset.h"
+#include "engine/model/Model.h"
+
+namespace engine {
+
+glm::vec4 AnimationClip::Channel::Sample(float time) const {
+    if (times.empty() || values.empty()) return glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    size_t n = std::min(times.size(), values.size());
+    if (time <= times.front() || n == 1) return values.front();
+    if (time >= times[n - 1]) return values[n - 1];
+    // The first key after `time`; keys are in time order.
+    size_t next = static_cast<size_t>(
+        std::upper_bound(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(n), time) -
+        times.begin());
+    size_t prev = next - 1;
+    if (step) return values[prev];
+    float span = times[next] - times[prev];
+    float f = span > 0.0f ? (time - times[prev]) / span : 1.0f;
+    const glm::vec4& a = values[prev];
+    const glm::vec4& b = values[next];
+    if (path == Path::Rotation) {
+        glm::quat q = glm::slerp(glm::quat(a.w, a.x, a.y, a.z), glm::quat(b.w, b.x, b.y, b.z), f);
+        return glm::vec4(q.x, q.y, q.z, q.w);
+    }
+    return a + (b - a) * f;
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(std::string_view path, std::string& error) {
+    return AssetCache::Get<AnimationClip>(
+        path, error, [&](std::string& err) -> std::shared_ptr<AnimationClip> {
+            size_t hash = path.rfind('#');
+            if (hash == std::string_view::npos || hash + 1 == path.size()) {
+                err = std::string(path) + ": expected a clip as models/FILE.glb#CLIP";
+                return nullptr;
+            }
+            std::shared_ptr<Model> model = Model::LoadAsset(path.substr(0, hash), err);
+            if (!model) return nullptr;
+            std::string_view name = path.substr(hash + 1);
+            for (auto& clip : model->clips)
+                if (clip->name == name) return clip;
+            err = std::string(path) + ": the model has no animation named '" + std::string(name) +
+                  "'";
+            return nullptr;
+        });
+}
+
+}  // namespace engine

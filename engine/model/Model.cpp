@@ -1,0 +1,57 @@
+#include "engine/model/Model.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/Asset.h"
+#include "engine/model/AnimationClip.h"
+#include "engine/model/GltfImport.h"
+
+namespace engine {
+namespace {
+
+[[nodiscard]] std::string ReadFile(const std::string& file, std::vector<unsigned char>& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "cannot open the file";
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return "cannot read the file";
+    if (bytes.empty()) return "the file is empty";
+    return {};
+}
+
+}  // namespace
+
+std::shared_ptr<Model> Model::LoadAsset(std::string_view path, std::string& error) {
+    return AssetCache::Get<Model>(path, error, [&](std::string& err) -> std::shared_ptr<Model> {
+        std::string name(path);
+        std::vector<unsigned char> bytes;
+        std::string what = name.empty() ? "no model file named" : ReadFile(AssetFile(name), bytes);
+        auto model = std::make_shared<Model>();
+        model->assetPath = name;
+        if (what.empty()) what = ImportGlb(bytes, name, *model);
+        if (!what.empty()) {
+            err = name + ": " + what;
+            return nullptr;
+        }
+        return model;
+    });
+}
+
+std::shared_ptr<Model> Model::Placeholder(const std::string& path) {
+    auto model = std::make_shared<Model>();
+    model->assetPath = path;
+    model->placeholder = true;
+    Node box;
+    box.name = "Placeholder";
+    box.mesh = 0;
+    model->nodes.push_back(box);
+    model->meshes.push_back(Mesh::Cube());
+    auto magenta = std::make_shared<Material>();
+    magenta->name = "Placeholder";
+    magenta->shader = "Unlit";
+    magenta->colors[MaterialProperty::kBaseColor] = glm::vec4(1.0f, 0.0f, 1.0f, 1.0f);
+    model->meshMaterials.push_back({magenta});
+    return model;
+}
+
+}  // namespace engine

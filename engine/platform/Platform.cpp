@@ -1,0 +1,159 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+
+namespace engine {
+
+Platform::Platform(World& e, bool offscreen, int width, int height) : engine(e) {
+    offscreenMode = offscreen;
+    std::string error;
+    if (!offscreen) {
+        if (CreateWindowAndContext(width, height, error)) return;
+        Debug::Warning("Platform: cannot open a window (" + error + "), drawing offscreen instead");
+        Close();
+        offscreenMode = true;
+    }
+    if (CreateWindowAndContext(width, height, error)) return;
+    Debug::Error("Platform: no GL context, nothing will be drawn (" + error + ")");
+    Close();
+}
+
+Platform::~Platform() {
+    Close();
+}
+
+bool Platform::CreateWindowAndContext(int width, int height, std::string& error) {
+    if (offscreenMode) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // One tap must arrive once: as a touch, not also as a synthetic click.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    videoStarted = true;
+    if (!offscreenMode) {
+        // With no display SDL may settle on a driver that shows nothing.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver.empty() || driver == "offscreen" || driver == "dummy") {
+            error = "no display";
+            return false;
+        }
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    int w = width, h = height;
+    if (!offscreenMode) {
+        // A window larger than the desktop keeps the screen's shape but fits.
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            float fit = std::min({1.0f, usable.w * 0.9f / w, usable.h * 0.9f / h});
+            w = std::max(1, static_cast<int>(w * fit));
+            h = std::max(1, static_cast<int>(h * fit));
+        }
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window =
+        SDL_CreateWindow("Encore", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) {
+        error = SDL_GetError();
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_SetSwapInterval(offscreenMode ? 0 : 1);
+    if (offscreenMode) {
+        // No window manager decides the size: the game's screen is the surface.
+        engine.app.screenWidth = width;
+        engine.app.screenHeight = height;
+    } else {
+        UpdateScreenSize();
+    }
+    return true;
+}
+
+void Platform::Close() {
+    if (context) SDL_GL_DeleteContext(context);
+    context = nullptr;
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted = false;
+}
+
+void Platform::MakeCurrent() {
+    if (context) SDL_GL_MakeCurrent(window, context);
+}
+
+void Platform::DrawableSize(int& width, int& height) const {
+    width = height = 0;
+    if (window) SDL_GL_GetDrawableSize(window, &width, &height);
+}
+
+void Platform::Present() {
+    if (window) SDL_GL_SwapWindow(window);
+}
+
+void Platform::UpdateScreenSize() {
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    if (w > 0 && h > 0) {
+        engine.app.screenWidth = w;
+        engine.app.screenHeight = h;
+    }
+}
+
+void Platform::BeginFrame() {
+    if (!ok()) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        HandleEvent(event);
+}
+
+void Platform::HandleEvent(const SDL_Event& event) {
+    if (auto* input = engine.Find<InputSystem>()) input->HandleEvent(event);
+    switch (event.type) {
+        case SDL_QUIT:
+            engine.app.Quit();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateScreenSize();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    engine.app.SetFocused(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    engine.app.SetFocused(false);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            background = true;
+            engine.app.SetFocused(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background = false;
+            engine.app.SetFocused(true);
+            break;
+        default:
+            break;  // touches, the mouse and keys: the input facility, above
+    }
+}
+
+}  // namespace engine

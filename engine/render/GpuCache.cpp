@@ -1,0 +1,210 @@
+#include "engine/render/GpuCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "engine/core/Log.h"
+#include "engine/model/Mesh.h"
+#include "engine/model/Texture.h"
+#include "engine/render/Shaders.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+GLuint Upload(GLenum target, const std::vector<T>& data) {
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(target, buffer);
+    glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(),
+                 GL_STATIC_DRAW);
+    return buffer;
+}
+
+/// Normals averaged over vertices that share a position, so that the outline
+/// of a hard-edged shape (a cube's split corners) stays closed.
+std::vector<glm::vec3> SmoothNormals(const std::vector<glm::vec3>& positions,
+                                     const std::vector<glm::vec3>& normals) {
+    struct Key {
+        int x, y, z;
+        bool operator<(const Key& o) const { return std::tie(x, y, z) < std::tie(o.x, o.y, o.z); }
+    };
+    auto key = [](const glm::vec3& p) {
+        return Key{static_cast<int>(std::lround(p.x * 1e4f)),
+                   static_cast<int>(std::lround(p.y * 1e4f)),
+                   static_cast<int>(std::lround(p.z * 1e4f))};
+    };
+    std::map<Key, glm::vec3> sums;
+    for (size_t i = 0; i < positions.size(); ++i)
+        sums[key(positions[i])] += normals[i];
+    std::vector<glm::vec3> out(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        glm::vec3 s = sums[key(positions[i])];
+        float len = glm::length(s);
+        out[i] = len > 1e-6f ? s / len : normals[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+GpuCache::GpuCache(World& e)
+    : engine(e), appliedMipLimit(e.app.textureMipLimit), white(Texture::Solid(255, 255, 255)) {}
+
+GpuCache::~GpuCache() {
+    Release();
+}
+
+void GpuCache::Release() {
+    for (auto& [key, gm] : meshes) {
+        glDeleteVertexArrays(1, &gm.vao);
+        glDeleteBuffers(static_cast<GLsizei>(gm.buffers.size()), gm.buffers.data());
+    }
+    for (auto& [key, gt] : textures)
+        glDeleteTextures(1, &gt.id);
+    meshes.clear();
+    textures.clear();
+}
+
+const GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
+    GpuMesh& gm = meshes[mesh.get()];
+    if (gm.source.lock() == mesh && gm.version == mesh->version) return gm.usable ? &gm : nullptr;
+    // New, changed, or a new mesh at the address of a freed one: upload again.
+    if (gm.vao) glDeleteVertexArrays(1, &gm.vao);
+    if (!gm.buffers.empty())
+        glDeleteBuffers(static_cast<GLsizei>(gm.buffers.size()), gm.buffers.data());
+    gm = GpuMesh{};
+    gm.source = mesh;
+    gm.version = mesh->version;
+
+    const Mesh& m = *mesh;
+    size_t n = m.positions.size();
+    std::string broken;
+    if (n == 0 || m.indices.empty()) broken = "no triangles";
+    for (uint32_t i : m.indices)
+        if (i >= n) {
+            broken = "an index points past the last vertex";
+            break;
+        }
+    if (!broken.empty()) {
+        if (!m.indices.empty() || n != 0)
+            Debug::Error("RenderSystem: mesh '" + m.name + "' is not drawn: " + broken);
+        return nullptr;
+    }
+    std::vector<glm::vec3> normals = m.normals;
+    if (normals.size() != n) {
+        Mesh copy;
+        copy.positions = m.positions;
+        copy.indices = m.indices;
+        copy.RecalculateNormals();
+        normals = std::move(copy.normals);
+    }
+
+    glGenVertexArrays(1, &gm.vao);
+    glBindVertexArray(gm.vao);
+    auto attribute = [&](GLuint slot, GLuint buffer, int size) {
+        gm.buffers.push_back(buffer);
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, 0, nullptr);
+    };
+    attribute(kSlotPosition, Upload(GL_ARRAY_BUFFER, m.positions), 3);
+    attribute(kSlotNormal, Upload(GL_ARRAY_BUFFER, normals), 3);
+    attribute(kSlotSmoothNormal, Upload(GL_ARRAY_BUFFER, SmoothNormals(m.positions, normals)), 3);
+    if (m.uvs.size() == n) attribute(kSlotUv, Upload(GL_ARRAY_BUFFER, m.uvs), 2);
+    if (m.colors.size() == n) attribute(kSlotColor, Upload(GL_ARRAY_BUFFER, m.colors), 4);
+    if (m.joints.size() == n && m.weights.size() == n) {
+        gm.skinned = true;
+        for (const glm::uvec4& j : m.joints)
+            gm.jointCount = std::max({gm.jointCount, j.x + 1, j.y + 1, j.z + 1, j.w + 1});
+        if (gm.jointCount > static_cast<uint32_t>(kMaxJoints)) {
+            Debug::Warningf(
+                "RenderSystem: mesh '{}' uses {} joints, more than the {} drawn; it is drawn "
+                "unskinned",
+                m.name, gm.jointCount, kMaxJoints);
+            gm.skinned = false;
+        }
+        gm.buffers.push_back(Upload(GL_ARRAY_BUFFER, m.joints));
+        glEnableVertexAttribArray(kSlotJoints);
+        glVertexAttribIPointer(kSlotJoints, 4, GL_UNSIGNED_INT, 0, nullptr);
+        attribute(kSlotWeights, Upload(GL_ARRAY_BUFFER, m.weights), 4);
+    }
+    gm.buffers.push_back(Upload(GL_ELEMENT_ARRAY_BUFFER, m.indices));
+    glBindVertexArray(0);
+    gm.usable = true;
+    return &gm;
+}
+
+GLuint GpuCache::TextureFor(const std::shared_ptr<Texture>& texture) {
+    const std::shared_ptr<Texture>& t = texture ? texture : white;
+    GpuTexture& gt = textures[t.get()];
+    if (gt.id && gt.source.lock() == t && gt.version == t->version) return gt.id;
+    if (gt.id) glDeleteTextures(1, &gt.id);
+    gt = GpuTexture{};
+    gt.source = t;
+    gt.version = t->version;
+    glGenTextures(1, &gt.id);
+    glBindTexture(GL_TEXTURE_2D, gt.id);
+    bool valid = t->width > 0 && t->height > 0 &&
+                 t->rgba.size() >= static_cast<size_t>(t->width) * t->height * 4;
+    static const uint8_t magenta[4] = {255, 0, 255, 255};
+    int w = valid ? t->width : 1, h = valid ? t->height : 1;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 valid ? t->rgba.data() : magenta);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    gt.maxLevel = static_cast<int>(std::floor(std::log2(static_cast<float>(std::max(w, h)))));
+    gt.baseLevel = std::clamp(engine.app.textureMipLimit, 0, gt.maxLevel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, gt.maxLevel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, gt.baseLevel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return gt.id;
+}
+
+void GpuCache::ApplyMipLimit() {
+    if (engine.app.textureMipLimit == appliedMipLimit) return;
+    appliedMipLimit = engine.app.textureMipLimit;
+    for (auto& [key, gt] : textures) {
+        gt.baseLevel = std::clamp(appliedMipLimit, 0, gt.maxLevel);
+        glBindTexture(GL_TEXTURE_2D, gt.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, gt.baseLevel);
+    }
+}
+
+void GpuCache::SweepExpired() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.source.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            if (!it->second.buffers.empty())
+                glDeleteBuffers(static_cast<GLsizei>(it->second.buffers.size()),
+                                it->second.buffers.data());
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int GpuCache::TextureBaseLevel(const std::shared_ptr<Texture>& texture) const {
+    auto it = textures.find(texture.get());
+    if (it == textures.end() || it->second.source.lock() != texture) return -1;
+    GLint level = -1;
+    glBindTexture(GL_TEXTURE_2D, it->second.id);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, &level);
+    return level;
+}
+
+}  // namespace engine

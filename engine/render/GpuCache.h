@@ -1,0 +1,71 @@
+// The GPU copies of the CPU assets a frame draws: each mesh's vertex arrays and
+// each texture with its mipmaps, keyed by the asset and rebuilt when its
+// version changes (or a new asset takes a freed one's address). The global mip
+// limit applies to every texture; copies whose asset has gone are freed by
+// SweepExpired. Needs the GL context current whenever it is called.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <GLES3/gl3.h>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+struct Mesh;
+struct Texture;
+
+/// A mesh's GPU copy. Buffers follow the CPU mesh's version.
+struct GpuMesh {
+    std::weak_ptr<Mesh> source;
+    int version = -1;
+    bool usable = false;  ///< false: the mesh data is broken (logged once), nothing is drawn
+    bool skinned = false;
+    uint32_t jointCount = 0;  ///< highest joint index used, plus one
+    GLuint vao = 0;
+    std::vector<GLuint> buffers;
+};
+
+/// A texture's GPU copy with its mipmaps.
+struct GpuTexture {
+    std::weak_ptr<Texture> source;
+    int version = -1;
+    GLuint id = 0;
+    int maxLevel = 0;
+    int baseLevel = 0;
+};
+
+class GpuCache {
+  public:
+    explicit GpuCache(World& engine);
+    ~GpuCache();
+    GpuCache(const GpuCache&) = delete;
+    GpuCache& operator=(const GpuCache&) = delete;
+
+    /// The mesh's vertex arrays, uploaded when new or changed; nullptr when
+    /// its data is broken (said once in the log).
+    const GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    /// The texture's GL name, uploaded when new or changed; a null texture is plain white.
+    GLuint TextureFor(const std::shared_ptr<Texture>& texture);
+    /// Moves every texture's finest level to the application's mip limit when it changed.
+    void ApplyMipLimit();
+    /// Frees the copies of assets that have gone.
+    void SweepExpired();
+    /// The finest mip level the texture's copy samples, or -1 when it has none.
+    int TextureBaseLevel(const std::shared_ptr<Texture>& texture) const;
+    /// Frees every copy (before the GL context goes).
+    void Release();
+
+  private:
+    World& engine;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    int appliedMipLimit = 0;
+    std::shared_ptr<Texture> white;
+};
+
+}  // namespace engine

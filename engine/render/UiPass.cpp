@@ -1,0 +1,252 @@
+#include "engine/render/UiPass.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/GpuCache.h"
+#include "engine/render/Gui.h"
+
+namespace engine {
+
+UiPass::UiPass(World& e, GpuCache& c, const ShaderPrograms& p) : engine(e), cache(c), programs(p) {
+    // Every screen quad is four floats a vertex: position in pixels, then the
+    // texture coordinate. The layout is set here once; draws refill the buffer.
+    glGenVertexArrays(1, &textVao);
+    glGenBuffers(1, &textBuffer);
+    glBindVertexArray(textVao);
+    glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(kSlotUv);
+    glVertexAttribPointer(kSlotUv, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+UiPass::~UiPass() {
+    Release();
+}
+
+void UiPass::Release() {
+    for (auto& [size, ft] : fontTextures)
+        glDeleteTextures(1, &ft.first);
+    fontTextures.clear();
+    if (textVao) glDeleteVertexArrays(1, &textVao);
+    if (textBuffer) glDeleteBuffers(1, &textBuffer);
+    if (uiSampler) glDeleteSamplers(1, &uiSampler);
+    textVao = textBuffer = uiSampler = 0;
+}
+
+const ShaderProgram& UiPass::BeginScreenPass(ShaderKind kind) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.frameBuffer);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const ShaderProgram& p = programs.at({kind, false});
+    glUseProgram(p.id);
+    glUniform2f(p.screenSize, static_cast<float>(target.width), static_cast<float>(target.height));
+    glUniform1i(p.mainTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    return p;
+}
+
+void UiPass::DrawUi(const UiDrawList& list, const ScreenTarget& screen) {
+    if (list.items.empty()) return;
+    target = screen;
+    // Labels draw with the text program between the pictures, in canvas order.
+    const ShaderProgram& text = BeginScreenPass(ShaderKind::Text);
+    const ShaderProgram& p = BeginScreenPass(ShaderKind::Image);
+    if (!uiSampler) {
+        glGenSamplers(1, &uiSampler);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindSampler(0, uiSampler);
+    glBindVertexArray(textVao);
+    glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
+    // UI rectangles have y up from the bottom; the flat vertex shader takes
+    // pixels from the top-left, and a texture's first row is its top.
+    float h = static_cast<float>(target.height);
+    for (const UiDrawItem& q : list.items) {
+        if (q.text) {
+            // The atlases have no mipmaps: the sprites' sampler would read nothing.
+            glBindSampler(0, 0);
+            glUseProgram(text.id);
+            DrawText(q, text);
+            glUseProgram(p.id);
+            glBindSampler(0, uiSampler);
+            continue;
+        }
+        const float x0 = q.min.x, x1 = q.min.x + q.size.x;
+        const float top = h - (q.min.y + q.size.y), bottom = h - q.min.y;
+        const float quad[6][4] = {{x0, top, 0, 0}, {x1, top, 1, 0},    {x1, bottom, 1, 1},
+                                  {x0, top, 0, 0}, {x1, bottom, 1, 1}, {x0, bottom, 0, 1}};
+        glBindTexture(GL_TEXTURE_2D, cache.TextureFor(q.texture));
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+        glUniform4fv(p.baseColor, 1, glm::value_ptr(q.color));
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glBindSampler(0, 0);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+void UiPass::DrawText(const UiDrawItem& q, const ShaderProgram& text) {
+    const UiText& label = *q.text;
+    if (!LoadFonts(true)) return;
+    glm::vec2 localScale = label.localScale;
+    float unit = label.unit;  // screen pixels per reference pixel
+    if (unit <= 0.0f || localScale.x == 0.0f || localScale.y == 0.0f) return;
+    // Glyphs are baked at the canvas's size and scaled with the objects'
+    // own scales around the pivot, so a scale tween neither re-bakes nor
+    // jumps between sizes.
+    glm::vec2 pivot = label.pivot;
+    float h = static_cast<float>(target.height);
+    glm::vec2 size = q.size / localScale;
+    glm::vec2 pivotPoint = q.min + pivot * q.size;  // y up
+    glm::vec2 min = pivotPoint - pivot * size;
+    GuiRect area{min.x, h - (min.y + size.y), size.x, size.y};
+    glm::vec2 around(pivotPoint.x, h - pivotPoint.y);  // y down
+    std::vector<GlyphQuad> glyphs =
+        LayoutRichText(atlas, boldAtlas, area, label.runs, label.alignment, unit);
+    if (glyphs.empty()) return;
+    float opacity = q.color.a;
+
+    // Consecutive glyphs of one face and colour go in one draw.
+    auto draw = [&](glm::vec2 offset, const glm::vec4* fixedColor) {
+        size_t begin = 0;
+        while (begin < glyphs.size()) {
+            const GlyphQuad& first = glyphs[begin];
+            glm::vec4 color = fixedColor ? *fixedColor : first.color;
+            if (fixedColor) color.a *= first.color.a;
+            color.a *= opacity;
+            size_t end = begin;
+            labelVertices.clear();
+            for (; end < glyphs.size(); ++end) {
+                const GlyphQuad& g = glyphs[end];
+                if (g.face != first.face || (!fixedColor && g.color != first.color) ||
+                    (fixedColor && g.color.a != first.color.a))
+                    break;
+                glm::vec2 c[4];
+                for (int k = 0; k < 4; ++k)
+                    c[k] = around + (g.corners[k] + offset - around) * localScale;
+                const float corners[6][4] = {
+                    {c[0].x, c[0].y, g.s0, g.t0}, {c[1].x, c[1].y, g.s1, g.t0},
+                    {c[2].x, c[2].y, g.s1, g.t1}, {c[0].x, c[0].y, g.s0, g.t0},
+                    {c[2].x, c[2].y, g.s1, g.t1}, {c[3].x, c[3].y, g.s0, g.t1}};
+                for (const auto& v : corners)
+                    labelVertices.insert(labelVertices.end(), v, v + 4);
+            }
+            if (color.a > 0.0f) {
+                glBindTexture(GL_TEXTURE_2D, FontTexture(*first.face));
+                glBufferData(GL_ARRAY_BUFFER,
+                             static_cast<GLsizeiptr>(labelVertices.size() * sizeof(float)),
+                             labelVertices.data(), GL_STREAM_DRAW);
+                glUniform4fv(text.baseColor, 1, glm::value_ptr(color));
+                glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(labelVertices.size() / 4));
+            }
+            begin = end;
+        }
+    };
+    if (label.shadowColor.a > 0.0f)
+        draw(glm::vec2(label.shadowDistance.x, -label.shadowDistance.y) * unit, &label.shadowColor);
+    if (label.outlineColor.a > 0.0f && label.outlineWidth > 0.0f) {
+        float w = label.outlineWidth * unit;
+        for (glm::vec2 d : {glm::vec2(-1, -1), glm::vec2(0, -1), glm::vec2(1, -1), glm::vec2(-1, 0),
+                            glm::vec2(1, 0), glm::vec2(-1, 1), glm::vec2(0, 1), glm::vec2(1, 1)})
+            draw(d * w, &label.outlineColor);
+    }
+    draw(glm::vec2(0.0f), nullptr);
+}
+
+bool UiPass::LoadFonts(bool withBold) {
+    if (!atlas.loaded() && !fontWarned) {
+        // The font is read with the first text, so runs without any never need it.
+        std::string error;
+        if (!atlas.Load(engine.app.assetsPath + "/fonts/DejaVuSans.ttf", error)) {
+            Debug::Error("RenderSystem: " + error + "; GUI labels and UI text are not drawn");
+            fontWarned = true;
+        }
+    }
+    if (withBold && !boldTried && atlas.loaded()) {
+        boldTried = true;
+        std::string error;
+        if (!boldAtlas.Load(engine.app.assetsPath + "/fonts/DejaVuSans-Bold.ttf", error))
+            Debug::Warning("RenderSystem: " + error + "; bold text shows in the regular font");
+    }
+    return atlas.loaded();
+}
+
+GLuint UiPass::FontTexture(const TextAtlas::Face& face) {
+    auto& [texture, version] = fontTextures[&face];
+    if (!texture || version != face.version) {
+        if (!texture) glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, face.width, face.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     face.coverage.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        version = face.version;
+    }
+    return texture;
+}
+
+void UiPass::DrawGui(const ScreenTarget& screen) {
+    const auto& labels = GUI::Labels();
+    const auto& boxes = GUI::Boxes();
+    if (labels.empty() && boxes.empty()) return;
+    target = screen;
+    if (!labels.empty()) LoadFonts(false);
+    const ShaderProgram& p = BeginScreenPass(ShaderKind::Text);
+    glBindVertexArray(textVao);
+    glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
+    std::vector<float> vertices;
+    // Filled rectangles are the text quad with a white texture, drawn in pass order.
+    size_t nextBox = 0;
+    auto drawBoxesBefore = [&](size_t labelIndex) {
+        if (nextBox >= boxes.size() || boxes[nextBox].beforeLabel > labelIndex) return;
+        glBindTexture(GL_TEXTURE_2D, cache.TextureFor(nullptr));
+        for (; nextBox < boxes.size() && boxes[nextBox].beforeLabel <= labelIndex; ++nextBox) {
+            const GuiRect& r = boxes[nextBox].rect;
+            const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+            const float quad[6][4] = {{x0, y0, 0, 0}, {x1, y0, 0, 0}, {x1, y1, 0, 0},
+                                      {x0, y0, 0, 0}, {x1, y1, 0, 0}, {x0, y1, 0, 0}};
+            glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+            glUniform4fv(p.baseColor, 1, glm::value_ptr(boxes[nextBox].color));
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+        }
+    };
+    for (size_t index = 0; index < labels.size(); ++index) {
+        drawBoxesBefore(index);
+        if (!atlas.loaded()) continue;
+        const GuiLabel& label = labels[index];
+        const TextAtlas::Face* face = nullptr;
+        auto quads = atlas.Layout(label.rect, label.text, label.style, face);
+        if (quads.empty() || !face) continue;
+        glBindTexture(GL_TEXTURE_2D, FontTexture(*face));
+        vertices.clear();
+        for (const auto& q : quads) {
+            const float corners[6][4] = {{q.x0, q.y0, q.s0, q.t0}, {q.x1, q.y0, q.s1, q.t0},
+                                         {q.x1, q.y1, q.s1, q.t1}, {q.x0, q.y0, q.s0, q.t0},
+                                         {q.x1, q.y1, q.s1, q.t1}, {q.x0, q.y1, q.s0, q.t1}};
+            for (const auto& c : corners)
+                vertices.insert(vertices.end(), c, c + 4);
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                     vertices.data(), GL_STREAM_DRAW);
+        glUniform4fv(p.baseColor, 1, glm::value_ptr(label.style.textColor));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 4));
+    }
+    drawBoxesBefore(labels.size());
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine

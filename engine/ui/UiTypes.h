@@ -1,0 +1,9 @@
+// Registers the UI facility's component types with the reflection registry.
+#pragma once
+
+namespace engine {
+
+/// Safe to call more than once.
+void RegisterUiTypes();
+
+}  // namespace engine

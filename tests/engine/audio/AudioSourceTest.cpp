@@ -1,0 +1,182 @@
+// Audio sources on the loopback device with the fixed 1/60 s clock: a clip
+// ends when its length has passed, loops keep going, Play restarts, Stop and
+// volume behave, pausing holds time still, and the `audio` command lists them.
+#include <cmath>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/ObjectPath.h"
+#include "tests/engine/audio/AudioTestFiles.h"
+
+namespace audio_tests {
+namespace {
+
+using engine::AudioSource;
+using testing_support::TempDir;
+using testing_support::TestEngine;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class AudioSourceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Half a second at the loopback device's own rate, so nothing is resampled.
+        WriteFile(assets.path() + "/audio/half.wav", WavBytes({1, 44100, 16, 22050}));
+        WriteProject(assets.path(), R"([
+            { "name": "Speaker", "components": [ { "type": "AudioSource", "clip": "audio/half.wav" } ] },
+            { "name": "Radio", "components": [ { "type": "AudioSource", "clip": "audio/half.wav",
+                "loop": true, "playOnAwake": true, "volume": 0.25 } ] },
+            { "name": "Mute", "components": [ { "type": "AudioSource" } ] } ])");
+        te = std::make_unique<TestEngine>(assets.path());
+        ASSERT_TRUE((*te)->Start()) << ::testing::PrintToString(te->Log());
+        te->Log();
+        speaker = At("Speaker");
+        radio = At("Radio");
+    }
+    static AudioSource* At(const char* path) {
+        engine::GameObject* o = engine::FindByPath(path);
+        return o ? o->GetComponent<AudioSource>() : nullptr;
+    }
+    engine::AudioSystem& Audio() { return *(*te)->GetSubsystem<engine::AudioSystem>(); }
+
+    TempDir assets;
+    std::unique_ptr<TestEngine> te;
+    AudioSource* speaker = nullptr;
+    AudioSource* radio = nullptr;
+};
+
+TEST_F(AudioSourceTest, HeadlessRunsUseTheLoopbackDevice) {
+    EXPECT_TRUE(Audio().usingLoopback());
+    EXPECT_TRUE(radio->isPlaying());  // played on awake
+    EXPECT_FALSE(speaker->isPlaying());
+}
+
+TEST_F(AudioSourceTest, AClipEndsWhenItsLengthHasPassed) {
+    speaker->Play();
+    te->Frames(24);  // 0.4 s
+    EXPECT_TRUE(speaker->isPlaying());
+    EXPECT_NEAR(speaker->time(), 24 * kFrame, 1e-3);
+    te->Frames(9);  // 0.55 s
+    EXPECT_FALSE(speaker->isPlaying());
+    EXPECT_EQ(speaker->time(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, ALoopKeepsPlayingUntilItIsSwitchedOff) {
+    te->Frames(42);  // 0.7 s into a 0.5 s loop
+    EXPECT_TRUE(radio->isPlaying());
+    EXPECT_NEAR(radio->time(), 0.2f, 1e-3);
+    radio->loop = false;  // takes effect on the pass under way
+    te->Frames(12);
+    EXPECT_TRUE(radio->isPlaying());
+    te->Frames(12);
+    EXPECT_FALSE(radio->isPlaying());
+}
+
+TEST_F(AudioSourceTest, PlayWhilePlayingRestartsFromTheStart) {
+    speaker->Play();
+    te->Frames(18);
+    EXPECT_NEAR(speaker->time(), 0.3f, 1e-3);
+    speaker->Play();
+    EXPECT_TRUE(speaker->isPlaying());
+    EXPECT_LT(speaker->time(), 1e-3f);
+    te->Frames(24);  // past the end of the first start
+    EXPECT_TRUE(speaker->isPlaying());
+    EXPECT_NEAR(speaker->time(), 0.4f, 1e-3);
+}
+
+TEST_F(AudioSourceTest, StopOnASilentSourceDoesNothing) {
+    speaker->Stop();  // never played
+    EXPECT_FALSE(speaker->isPlaying());
+    speaker->Play();
+    te->Frames(40);  // ran out by itself
+    speaker->Stop();
+    EXPECT_FALSE(speaker->isPlaying());
+    EXPECT_EQ(te->Log(), std::vector<std::string>{});
+    speaker->Play();
+    EXPECT_TRUE(speaker->isPlaying());
+}
+
+TEST_F(AudioSourceTest, StopAndDisableEndPlayback) {
+    radio->Stop();
+    EXPECT_FALSE(radio->isPlaying());
+    speaker->Play();
+    speaker->SetEnabled(false);
+    EXPECT_FALSE(speaker->isPlaying());
+    speaker->Play();
+    EXPECT_FALSE(speaker->isPlaying());
+    EXPECT_TRUE(testing_support::Contains(te->Log(), "cannot play while disabled"));
+}
+
+TEST_F(AudioSourceTest, PlayWithoutAClipStopsTheOldOne) {
+    speaker->Play();
+    speaker->clip.reset();
+    speaker->Play();
+    EXPECT_FALSE(speaker->isPlaying());
+}
+
+TEST_F(AudioSourceTest, VolumeIsKeptWithinZeroAndOne) {
+    EXPECT_EQ(radio->volume(), 0.25f);
+    for (auto [in, out] : {std::pair{-0.5f, 0.0f}, {0.3f, 0.3f}, {1.7f, 1.0f}, {NAN, 0.0f}}) {
+        speaker->SetVolume(in);
+        EXPECT_EQ(speaker->volume(), out) << in;
+    }
+}
+
+TEST_F(AudioSourceTest, PausingHoldsSourcesStill) {
+    speaker->Play();
+    te->Frames(12);
+    Audio().SetPaused(true);
+    te->Frames(60);
+    EXPECT_TRUE(speaker->isPlaying());
+    EXPECT_NEAR(speaker->time(), 0.2f, 1e-3);
+    Audio().SetPaused(false);
+    te->Frames(12);
+    EXPECT_NEAR(speaker->time(), 0.4f, 1e-3);
+    te->Frames(8);
+    EXPECT_FALSE(speaker->isPlaying());
+}
+
+TEST_F(AudioSourceTest, ASourceMayOutliveTheSystem) {
+    engine::GameObject loose("Loose");
+    auto* source = loose.AddComponent<AudioSource>();
+    source->clip = speaker->clip;
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    te.reset();  // scenes, then the audio system, go; `loose` stays
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(source->time(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, TheAudioCommandListsEverySourceInSceneOrder) {
+    te->Frames(6);
+    std::ostringstream out;
+    engine::ScriptRunner runner(**te, out);
+    EXPECT_TRUE(runner.RunLine("audio"));
+    auto list = engine::Json::parse(out.str());
+    ASSERT_EQ(list.size(), 3u) << out.str();
+    EXPECT_EQ(list[0], (engine::Json{{"path", "Speaker"},
+                                     {"clip", "audio/half.wav"},
+                                     {"isPlaying", false},
+                                     {"time", 0.0},
+                                     {"volume", 1.0},
+                                     {"loop", false}}));
+    EXPECT_EQ(list[1]["path"], "Radio");
+    EXPECT_EQ(list[1]["isPlaying"], true);
+    EXPECT_NEAR(list[1]["time"].get<double>(), 0.1, 1e-3);
+    EXPECT_EQ(list[1]["volume"], 0.25);
+    EXPECT_EQ(list[1]["loop"], true);
+    EXPECT_EQ(list[2]["path"], "Mute");
+    EXPECT_EQ(list[2]["clip"], nullptr);
+
+    out.str("");
+    EXPECT_FALSE(runner.RunLine("audio now"));
+    EXPECT_NE(out.str().find("error"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace audio_tests

@@ -1,0 +1,144 @@
+// Ray and sphere casts: the closest collider on the mask first, what a hit
+// reports, masks that leave a layer out, the ignore-ray-cast layer, triggers
+// by the project's setting or the caller's choice, and Transforms moved in
+// the same frame.
+#include <optional>
+
+#include "engine/physics/LayerMask.h"
+#include "tests/engine/physics/PhysicsTestScene.h"
+
+namespace engine_tests {
+namespace {
+
+using engine::LayerMask;
+using engine::Physics;
+using engine::QueryTriggerInteraction;
+using engine::RaycastHit;
+
+class PhysicsQueryTest : public PhysicsTest {
+  protected:
+    int Layer(const char* name) const { return LayerMask::NameToLayer(name); }
+    /// The name of what a ray from the origin along +z hits, or nothing.
+    std::optional<std::string> CastForward(
+        LayerMask mask, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        RaycastHit hit;
+        if (!Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, mask, hit, triggers)) return {};
+        return hit.gameObject->name;
+    }
+};
+
+TEST_F(PhysicsQueryTest, LayerMaskReadsNamesOrANumberAndRefusesUnknownLayers) {
+    engine::ReadContext ctx;
+    LayerMask mask;
+    EXPECT_EQ(engine::Codec<LayerMask>::Read(engine::Json::parse(R"(["Character", "Player"])"),
+                                             mask, ctx),
+              "");
+    EXPECT_EQ(mask.value, (1 << 9) | (1 << 8));
+    EXPECT_EQ(mask, LayerMask::GetMask({"Player", "Character"}));
+    EXPECT_EQ(engine::Codec<LayerMask>::Write(mask),
+              engine::Json::parse(R"(["Player", "Character"])"));
+    EXPECT_EQ(engine::Codec<LayerMask>::Read(engine::Json(4), mask, ctx), "");
+    EXPECT_EQ(mask.value, 4);
+    EXPECT_NE(engine::Codec<LayerMask>::Read(engine::Json::parse(R"(["Lava"])"), mask, ctx), "");
+    EXPECT_EQ(mask.value, 4);  // a refused value leaves the mask as it was
+    EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(LayerMask::NameToLayer("Lava"), -1);
+}
+
+TEST_F(PhysicsQueryTest, RayHitsTheClosestColliderOnTheMaskAndSaysWhere) {
+    Box("Near", {0, 0, 3});
+    engine::GameObject* first = Box("First", {0, 0, 6}, glm::vec3(1), Layer("Character"));
+    Box("Second", {0, 0, 10}, glm::vec3(1), Layer("Character"));
+
+    RaycastHit hit;
+    ASSERT_TRUE(
+        Physics::Raycast({0, 0, 0}, {0, 0, 2}, 100.0f, LayerMask::GetMask({"Character"}), hit));
+    EXPECT_EQ(hit.gameObject, first);
+    EXPECT_EQ(hit.collider, first->GetComponent<engine::BoxCollider>());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 5.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+
+    struct Case {
+        std::vector<std::string> layers;
+        std::optional<std::string> hit;
+    };
+    for (const Case& c : std::vector<Case>{{{"Default"}, "Near"},
+                                           {{"Default", "Character"}, "Near"},
+                                           {{"Water", "Player"}, std::nullopt},
+                                           {{}, std::nullopt}}) {
+        EXPECT_EQ(CastForward(LayerMask::GetMask(c.layers)), c.hit)
+            << "mask of " << c.layers.size() << " layers";
+    }
+    RaycastHit shortHit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 2.0f, LayerMask::Everything(), shortHit));
+}
+
+TEST_F(PhysicsQueryTest, TheIgnoreRaycastLayerIsNeverHit) {
+    Box("Hidden", {0, 0, 3}, glm::vec3(1), LayerMask::kIgnoreRaycastLayer);
+    Box("Behind", {0, 0, 6});
+    EXPECT_EQ(CastForward(LayerMask::Everything()), "Behind");
+    EXPECT_EQ(CastForward(LayerMask::GetMask({"Ignore Raycast"})), std::nullopt);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, 5.0f,
+                                     LayerMask::GetMask({"Ignore Raycast"}), hit));
+}
+
+TEST_F(PhysicsQueryTest, TriggersAreHitAsTheProjectSaysUnlessTheCallerChooses) {
+    Box("Zone", {0, 0, 3}, glm::vec3(1), 0, true);
+    Box("Wall", {0, 0, 6});
+    struct Case {
+        bool projectHitsTriggers;
+        QueryTriggerInteraction asked;
+        const char* hit;
+    };
+    for (const Case& c : {Case{true, QueryTriggerInteraction::UseGlobal, "Zone"},
+                          Case{false, QueryTriggerInteraction::UseGlobal, "Wall"},
+                          Case{true, QueryTriggerInteraction::Ignore, "Wall"},
+                          Case{false, QueryTriggerInteraction::Collide, "Zone"}}) {
+        (*te)->project.queriesHitTriggers = c.projectHitsTriggers;
+        EXPECT_EQ(CastForward(LayerMask::Everything(), c.asked), c.hit)
+            << "project " << c.projectHitsTriggers << ", asked " << static_cast<int>(c.asked);
+    }
+}
+
+TEST_F(PhysicsQueryTest, SphereCastTouchesWhatAThinRayPassesBy) {
+    // The box spans x 0.3 .. 1.3 and z 4.5 .. 5.5: a ray along z at x = 0
+    // passes it, a sphere of radius 0.5 first touches its edge at x = 0.3,
+    // when its centre is at z = 4.5 - sqrt(0.5^2 - 0.3^2) = 4.1 (Bullet rounds
+    // a box's edges by its 0.04 margin, so a little later).
+    engine::GameObject* box = Box("Post", {0.8f, 0, 5});
+    EXPECT_EQ(CastForward(LayerMask::Everything()), std::nullopt);
+    RaycastHit hit;
+    ASSERT_TRUE(
+        Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 20.0f, LayerMask::Everything(), hit));
+    EXPECT_EQ(hit.gameObject, box);
+    EXPECT_NEAR(hit.distance, 4.1f, 0.04f);
+    EXPECT_NEAR(hit.point.x, 0.3f, 0.04f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 0.04f);
+    EXPECT_FALSE(
+        Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 3.0f, LayerMask::Everything(), hit));
+}
+
+TEST_F(PhysicsQueryTest, AMovedTransformIsHitAtItsNewPlaceInTheSameFrame) {
+    for (bool withBody : {false, true}) {
+        auto o = Object(withBody ? "Crate" : "Wall", {0, 0, 5});
+        AddBox(*o);
+        if (withBody) o->AddComponent<engine::Rigidbody>()->useGravity = false;
+        engine::GameObject* box = Live(std::move(o));
+        te->Frames(1);
+        box->transform().SetPosition({0, 0, 8});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << box->name;
+        EXPECT_NEAR(hit.distance, 7.5f, 1e-3f) << box->name;
+        // The next step starts from the new place: the body is not pulled back.
+        te->Frames(2);
+        EXPECT_NEAR(box->transform().position().z, 8.0f, 1e-4f) << box->name;
+        engine::Destroy(box);
+        te->Frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace engine_tests

@@ -1,0 +1,333 @@
+// Offscreen drawing: a lit cube, the outline colour, the texture mip limit and
+// GUI labels, read back from the frame, and screenshots that cannot be written.
+// Skipped where no GL context can be made.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/model/MeshCodec.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gui.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderers.h"
+#include "tests/support/LiveObjects.h"
+#include "tests/support/TestEngine.h"
+
+namespace engine_tests {
+namespace {
+
+using engine::GameObject;
+using engine::Material;
+using engine::MeshRenderer;
+namespace prop = engine::MaterialProperty;
+
+struct Rgb {
+    int r, g, b;
+};
+
+/// Draws one label from OnGUI.
+class LabelProbe : public engine::Component {
+  public:
+    engine::GuiLabel label;
+
+  protected:
+    void OnGUI() override { engine::GUI::Label(label.rect, label.text, label.style); }
+};
+
+class RenderGlTest : public ::testing::Test {
+  protected:
+    static constexpr glm::vec4 kSky{0.2f, 0.4f, 0.6f, 1.0f};
+
+    void Open(int width, int height) {
+        engine::Debug::SetEcho(false);
+        engine::EngineOptions options;
+        options.renderMode = engine::RenderMode::Offscreen;
+        options.assetsPath = testing_support::TestEngine::GameAssets();  // for the font
+        options.dataPath = dir.path();
+        options.logToFile = false;
+        options.screenWidth = width;
+        options.screenHeight = height;
+        game = std::make_unique<engine::Engine>(options);
+        renderer = game->GetSubsystem<engine::RenderSystem>();
+        if (!renderer || !renderer->ok()) GTEST_SKIP() << "no offscreen GL context here";
+    }
+
+    GameObject& Add(const char* name, glm::vec3 position, glm::vec3 euler = {}) {
+        GameObject& object = *testing_support::SpawnObject(name, &game->scenes.persistentScene());
+        object.transform().localPosition = position;
+        object.transform().SetLocalEulerAngles(euler);
+        return object;
+    }
+
+    /// A camera at `position` looking along +z, and a light from over its left shoulder.
+    void CameraAndLight(glm::vec3 position, float fieldOfView) {
+        Add("Camera", position).AddComponent<engine::Camera>()->fieldOfView = fieldOfView;
+        auto* light = Add("Sun", {}, {40, 30, 0}).AddComponent<engine::Light>();
+        light->skyColor = kSky;
+    }
+
+    MeshRenderer& AddShape(const char* mesh, std::shared_ptr<Material> material, glm::vec3 position,
+                           glm::vec3 euler = {}, glm::vec3 scale = glm::vec3(1.0f)) {
+        GameObject& o = Add(mesh, position, euler);
+        o.transform().localScale = scale;
+        auto* r = o.AddComponent<MeshRenderer>();
+        r->mesh = engine::BuiltinMesh(mesh);
+        r->sharedMaterials = {std::move(material)};
+        return *r;
+    }
+
+    void Frame() {
+        game->Frame();
+        ASSERT_TRUE(renderer->ReadFrame(pixels, width, height));
+    }
+    Rgb At(int x, int y) const {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    static bool Near(Rgb a, glm::vec4 c, int tolerance = 3) {
+        return std::abs(a.r - static_cast<int>(c.r * 255 + 0.5f)) <= tolerance &&
+               std::abs(a.g - static_cast<int>(c.g * 255 + 0.5f)) <= tolerance &&
+               std::abs(a.b - static_cast<int>(c.b * 255 + 0.5f)) <= tolerance;
+    }
+    int Count(glm::vec4 color, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) const {
+        int n = 0;
+        for (int y = y0; y < (y1 < 0 ? height : y1); ++y)
+            for (int x = x0; x < (x1 < 0 ? width : x1); ++x)
+                n += Near(At(x, y), color);
+        return n;
+    }
+
+    static std::shared_ptr<Material> Toon(glm::vec4 base) {
+        auto m = std::make_shared<Material>();
+        m->SetColor(prop::kBaseColor, base);
+        return m;
+    }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<engine::Engine> game;
+    engine::RenderSystem* renderer = nullptr;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+};
+
+TEST_F(RenderGlTest, ALitCubeCoversTheMiddleAndTheSkyTheCorners) {
+    Open(160, 120);
+    CameraAndLight({0, 0, -3}, 60);
+    Frame();
+    EXPECT_EQ(Count(kSky), width * height) << "nothing to draw yet: all sky";
+    AddShape("builtin:cube", Toon({0.8f, 0.3f, 0.2f, 1}), {0, 0, 0}, {30, 45, 0});
+    Frame();
+    EXPECT_EQ(width, 160);
+    EXPECT_EQ(height, 120);
+    EXPECT_FALSE(Near(At(80, 60), kSky)) << "the cube fills the middle";
+    for (auto [x, y] : {std::pair{0, 0}, {159, 0}, {0, 119}, {159, 119}})
+        EXPECT_TRUE(Near(At(x, y), kSky)) << x << "," << y;
+    // Lit faces differ from shaded ones: the hard bands give several tones.
+    std::vector<int> tones;
+    for (int y = 40; y < 80; ++y)
+        for (int x = 60; x < 100; ++x)
+            if (!Near(At(x, y), kSky) && At(x, y).r > 40) tones.push_back(At(x, y).r / 16);
+    std::sort(tones.begin(), tones.end());
+    tones.erase(std::unique(tones.begin(), tones.end()), tones.end());
+    EXPECT_GE(tones.size(), 2u);
+}
+
+TEST_F(RenderGlTest, TheOutlineTakesTheInstanceColour) {
+    Open(160, 120);
+    CameraAndLight({0, 0, -3}, 60);
+    auto shared = Toon({0.2f, 0.8f, 0.2f, 1});
+    shared->SetFloat(prop::kOutlineWidth, 0.08f);
+    shared->SetColor(prop::kOutlineColor, {1, 0, 0, 1});
+    MeshRenderer& cube = AddShape("builtin:cube", shared, {0, 0, 0}, {20, 30, 0});
+    const glm::vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    Frame();
+    int redBefore = Count(red);
+    EXPECT_GT(redBefore, 100) << "a rim of the outline colour";
+    EXPECT_EQ(Count(blue), 0);
+
+    cube.materials()[0]->SetColor(prop::kOutlineColor, blue);
+    Frame();
+    EXPECT_EQ(Count(red), 0);
+    EXPECT_NEAR(Count(blue), redBefore, redBefore / 20);
+    EXPECT_EQ(shared->GetColor(prop::kOutlineColor), red) << "the shared material is untouched";
+
+    cube.materials()[0]->SetFloat(prop::kOutlineWidth, 0.0f);
+    Frame();
+    EXPECT_EQ(Count(blue), 0) << "no width, no outline";
+}
+
+TEST_F(RenderGlTest, ASkinnedMeshFollowsItsBonesOnTheGpu) {
+    // A cube whose left half hangs on one bone and right half on another:
+    // moving a bone moves its half of the vertices.
+    Open(160, 120);
+    CameraAndLight({0, 0, -4}, 60);
+    auto mesh = std::make_shared<engine::Mesh>(*engine::BuiltinMesh("builtin:cube"));
+    mesh->name = "two-bone cube";
+    for (const glm::vec3& p : mesh->positions) {
+        mesh->joints.push_back(glm::uvec4(p.x < 0 ? 0 : 1, 0, 0, 0));
+        mesh->weights.push_back({1, 0, 0, 0});
+    }
+    GameObject& body = Add("Body", {});
+    GameObject& leftBone = Add("Left", {});
+    GameObject& rightBone = Add("Right", {});
+    auto* skin = body.AddComponent<engine::SkinnedMeshRenderer>();
+    skin->sharedMesh = mesh;
+    skin->sharedMaterials = {Toon({0.9f, 0.9f, 0.2f, 1})};
+    skin->bones = {&leftBone.transform(), &rightBone.transform()};
+    skin->inverseBindMatrices = {glm::mat4(1.0f), glm::mat4(1.0f)};
+    auto covered = [&](int x, int y) { return !Near(At(x, y), kSky); };
+
+    Frame();
+    EXPECT_TRUE(covered(80, 60));
+    EXPECT_FALSE(covered(150, 60));
+    // The right bone moves 1.5 to the right: the cube stretches to the right edge.
+    rightBone.transform().localPosition = {1.5f, 0, 0};
+    Frame();
+    EXPECT_TRUE(covered(80, 60));
+    EXPECT_TRUE(covered(120, 60));
+    EXPECT_FALSE(covered(40, 60)) << "the left half stays";
+    // Both bones move up: the whole cube leaves the middle of the frame.
+    leftBone.transform().localPosition = {0, 2, 0};
+    rightBone.transform().localPosition = {0, 2, 0};
+    Frame();
+    EXPECT_FALSE(covered(80, 60));
+    EXPECT_TRUE(covered(80, 10));
+}
+
+TEST_F(RenderGlTest, TheMipLimitSetsTheFinestLevelSampled) {
+    // A 64x64 checker of 4x4-texel squares, unlit, filling a 64x64 frame.
+    // Level 2 (16x16) still holds the squares, one texel each; level 3 (8x8)
+    // averages them to one grey.
+    Open(64, 64);
+    std::vector<uint8_t> rgba(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t v = ((x / 4 + y / 4) % 2) ? 255 : 0;
+            uint8_t* p = &rgba[(y * 64 + x) * 4];
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    auto checker = engine::Texture::FromPixels(64, 64, std::move(rgba));
+    auto material = std::make_shared<Material>();
+    material->shader = "Unlit";
+    material->SetTexture(prop::kMainTexture, checker);
+    Add("Camera", {0, 0, -1}).AddComponent<engine::Camera>()->fieldOfView = 90;
+    AddShape("builtin:plane", material, {0, 0, 0}, {-90, 0, 0}, glm::vec3(2.2f));
+
+    struct Case {
+        int limit;
+        int baseLevel;
+        bool squaresShow;
+    };
+    const Case cases[] = {{0, 0, true}, {2, 2, true}, {3, 3, false}, {9, 6, false}, {0, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("limit " + std::to_string(c.limit));
+        game->app.textureMipLimit = c.limit;
+        Frame();
+        EXPECT_EQ(renderer->TextureBaseLevel(checker), c.baseLevel);
+        int low = 255, high = 0;
+        for (int y = 16; y < 48; ++y)
+            for (int x = 16; x < 48; ++x) {
+                low = std::min(low, At(x, y).r);
+                high = std::max(high, At(x, y).r);
+            }
+        if (c.squaresShow) {
+            EXPECT_GT(high - low, 100);
+        } else {
+            EXPECT_LT(high - low, 12);
+        }
+    }
+}
+
+TEST_F(RenderGlTest, ALabelDrawsInItsRectangleWithItsColour) {
+    Open(200, 100);
+    engine::GameObject& hud = Add("Hud", {});
+    hud.AddComponent<engine::Light>()->skyColor = kSky;
+    auto* probe = hud.AddComponent<LabelProbe>();
+    const glm::vec4 yellow{1, 1, 0, 1};
+    probe->label = {{120, 60, 80, 40}, "HUH", {}};
+    probe->label.style.fontSize = 24;
+    probe->label.style.textColor = yellow;
+    probe->label.style.alignment = engine::TextAnchor::MiddleCenter;
+    game->Frame();  // Start runs before the first OnGUI
+    Frame();
+    ASSERT_EQ(engine::GUI::Labels().size(), 1u);
+    // Ink: whatever is not sky. Glyph edges blend with the sky; their cores
+    // are the label's colour.
+    auto ink = [&](int x0, int y0, int x1, int y1) {
+        return (x1 - x0) * (y1 - y0) - Count(kSky, x0, y0, x1, y1);
+    };
+    int inside = ink(120, 60, 200, 100);
+    EXPECT_GT(inside, 60);
+    EXPECT_EQ(ink(0, 0, 200, 100), inside) << "nothing drawn outside the rectangle";
+    EXPECT_GT(Count(yellow, 120, 60, 200, 100), 30) << "glyph cores in the label's colour";
+    // Centred both ways: the ink balances about the rectangle's middle.
+    int left = ink(120, 60, 160, 100), right = ink(160, 60, 200, 100);
+    int upper = ink(120, 60, 200, 80), lower = ink(120, 80, 200, 100);
+    EXPECT_NEAR(left, right, inside / 5);
+    EXPECT_NEAR(upper, lower, inside / 4);
+
+    probe->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(ink(0, 0, 200, 100), 0) << "labels last one frame";
+}
+
+// A screenshot that cannot be written whole says so, and a cut-off file does
+// not stay behind in its place.
+TEST_F(RenderGlTest, AScreenshotThatCannotBeWrittenWholeSaysSo) {
+    Open(64, 48);
+    CameraAndLight({0, 0, -3}, 60);
+    AddShape("builtin:cube", Toon({0.8f, 0.3f, 0.2f, 1}), {0, 0, 0}, {30, 45, 0});
+    Frame();
+
+    const std::string good = dir.path() + "/frame.png";
+    EXPECT_EQ(renderer->Screenshot(good), "");
+    std::ifstream in(good, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+
+    // A full disk: the file opens, but writing into it fails. A limit on the
+    // size of files this process writes stands in for it.
+    const std::string cut = dir.path() + "/cut.png";
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string full = renderer->Screenshot(cut);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_NE(full.find("cannot write " + cut), std::string::npos) << full;
+    EXPECT_FALSE(std::filesystem::exists(cut)) << "the cut-off file stays behind";
+
+    struct Case {
+        std::string file;
+        const char* what;
+    };
+    const Case cases[] = {
+        {dir.path() + "/no/such/folder/frame.png", "a folder that is not there"},
+        {"/dev/full", "a device where every write fails"},
+    };
+    for (const Case& c : cases) {
+        if (c.file == "/dev/full" && !std::filesystem::exists(c.file)) continue;
+        std::string error = renderer->Screenshot(c.file);
+        EXPECT_NE(error.find("cannot write " + c.file), std::string::npos)
+            << c.what << ": " << error;
+    }
+}
+
+}  // namespace
+}  // namespace engine_tests

@@ -1,0 +1,365 @@
+// The persistent manager: what it sets up when created, its system objects,
+// scene loads behind the loading screen, unloads, a second manager in a scene,
+// and the connectivity probe (against a server on 127.0.0.1 only).
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/ObjectPath.h"
+#include "engine/scene/Prefab.h"
+#include "game/core/GameManager.h"
+#include "game/core/Singleton.h"
+#include "tests/support/FieldAccess.h"
+#include "tests/support/GameTestSupport.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+using encore::GameManager;
+using testing_support::Contains;
+using testing_support::FieldOf;
+using testing_support::TestEngine;
+
+constexpr const char* kCompleteLine = "GameManager: scene operation complete";
+
+// Instantiates a Systems prefab of the fixture and returns its manager.
+GameManager* SpawnSystems(const std::string& prefab) {
+    std::string error;
+    std::shared_ptr<engine::Prefab> systems = engine::Prefab::Load(prefab, error);
+    EXPECT_TRUE(systems) << error;
+    if (!systems) return nullptr;
+    engine::GameObject* object = engine::Instantiate(*systems);
+    return object ? object->GetComponent<GameManager>() : nullptr;
+}
+
+class GameManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(game->Start());
+        game.Log();
+    }
+
+    engine::GameObject* LoadingScreen() { return engine::FindByPath("Systems/LoadingScreen"); }
+    std::string ActiveScene() {
+        engine::Scene* scene = engine::Scenes().activeScene();
+        return scene ? scene->name : "";
+    }
+
+    TestEngine game{TestEngine::Fixture("game-core-manager")};
+};
+
+TEST_F(GameManagerTest, CreationFixesFrameRateSurvivesLoadsAndAllowsInteraction) {
+    ASSERT_NE(engine::Application().targetFrameRate, 60);
+    GameManager* manager = SpawnSystems("prefabs/Systems.json");
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(GameManager::Instance(), manager);
+    EXPECT_EQ(engine::Application().targetFrameRate, 60);
+    EXPECT_TRUE(manager->canInteract);
+    EXPECT_EQ(manager->gameObject().scene(), &engine::Scenes().persistentScene());
+    EXPECT_EQ(game.Log(), std::vector<std::string>{}) << "no system objects, no names";
+
+    engine::Ref<GameManager> alive(manager);
+    manager->LoadScene("Alpha");
+    game.Frames(2);
+    ASSERT_EQ(ActiveScene(), "Alpha");
+    EXPECT_TRUE(alive);
+    EXPECT_EQ(engine::FindByPath("Stage"), nullptr) << "the old scene went";
+}
+
+TEST_F(GameManagerTest, SystemObjectsAreMadeInOrderAndGoWithTheManager) {
+    GameManager* manager = SpawnSystems("prefabs/SystemsWithTemplates.json");
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(game.Log(), (std::vector<std::string>{"AudioSystem", "AdsSystem"}));
+
+    std::vector<std::string> roots;
+    for (auto& root : engine::Scenes().activeScene()->roots())
+        roots.push_back(root->name);
+    EXPECT_EQ(roots, (std::vector<std::string>{"Stage", "AudioSystem", "AdsSystem"}));
+
+    engine::Destroy(&manager->gameObject());
+    game.Frames(1);
+    EXPECT_EQ(engine::FindByPath("Systems"), nullptr);
+    EXPECT_EQ(engine::FindByPath("AudioSystem"), nullptr);
+    EXPECT_EQ(engine::FindByPath("AdsSystem"), nullptr);
+    EXPECT_NE(engine::FindByPath("Stage"), nullptr) << "only the manager's own objects go";
+}
+
+TEST_F(GameManagerTest, LoadSceneShowsTheLoadingScreenUntilTheSceneIsThere) {
+    GameManager* manager = SpawnSystems("prefabs/Systems.json");
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(LoadingScreen(), nullptr);
+    ASSERT_FALSE(LoadingScreen()->activeSelf());
+
+    manager->LoadScene("Alpha");
+    EXPECT_TRUE(LoadingScreen()->activeSelf());
+    EXPECT_EQ(ActiveScene(), "Start") << "the load is not done at once";
+    EXPECT_EQ(FieldOf(*manager, "pendingLoads").size(), 1u);
+    EXPECT_EQ(manager->_currentScene, "Alpha");
+
+    game.Frames(1);
+    EXPECT_EQ(ActiveScene(), "Alpha");
+    EXPECT_FALSE(LoadingScreen()->activeSelf());
+    EXPECT_EQ(FieldOf(*manager, "pendingLoads"), engine::Json::array());
+    EXPECT_TRUE(Contains(game.Log(), kCompleteLine));
+}
+
+// Runs a step at the beginning of the next frame, before scene operations complete.
+class FrameStartHook : public engine::Subsystem {
+  public:
+    explicit FrameStartHook(std::function<void()> step) : pending(std::move(step)) {}
+    void BeginFrame() override {
+        if (pending) std::exchange(pending, nullptr)();
+    }
+
+  private:
+    std::function<void()> pending;
+};
+
+TEST_F(GameManagerTest, SecondLoadBeforeTheFirstCompletes) {
+    GameManager* manager = SpawnSystems("prefabs/Systems.json");
+    ASSERT_NE(manager, nullptr);
+    manager->LoadScene("Alpha");
+    engine::Json bothPending;
+    game->AddSubsystem(std::make_unique<FrameStartHook>([&] {
+        manager->LoadScene("Beta");
+        bothPending = FieldOf(*manager, "pendingLoads");
+    }));
+
+    game.Frames(1);
+    ASSERT_EQ(bothPending.size(), 2u);
+    EXPECT_EQ(bothPending[0]["scene"], "Alpha");
+    EXPECT_EQ(bothPending[1]["scene"], "Beta");
+    // Alpha is done: only its own operation left the list, and the screen is already down.
+    EXPECT_EQ(ActiveScene(), "Alpha");
+    engine::Json pending = FieldOf(*manager, "pendingLoads");
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0]["scene"], "Beta");
+    EXPECT_FALSE(LoadingScreen()->activeSelf());
+    EXPECT_EQ(manager->_currentScene, "Beta");
+
+    game.Frames(1);
+    EXPECT_EQ(ActiveScene(), "Beta");
+    EXPECT_EQ(FieldOf(*manager, "pendingLoads"), engine::Json::array());
+    EXPECT_EQ(manager->_currentScene, "Beta");
+}
+
+TEST_F(GameManagerTest, SceneMissingFromTheBuildChangesNothingButTheScreen) {
+    GameManager* manager = SpawnSystems("prefabs/Systems.json");
+    ASSERT_NE(manager, nullptr);
+    manager->LoadScene("Alpha");
+    game.Frames(1);
+    game.Log();
+    for (const char* name : {"Gamma", "alpha", "Alpha.json", ""}) {
+        SCOPED_TRACE(name);
+        LoadingScreen()->SetActive(false);
+        manager->LoadScene(name);
+        std::vector<engine::LogLine> lines = game.LogLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
+        EXPECT_NE(lines[0].text.find("scene " + std::string(name)), std::string::npos)
+            << lines[0].text;
+        EXPECT_TRUE(LoadingScreen()->activeSelf());
+        EXPECT_EQ(manager->_currentScene, "Alpha");
+        EXPECT_EQ(FieldOf(*manager, "pendingLoads"), engine::Json::array());
+        game.Frames(2);
+        EXPECT_EQ(ActiveScene(), "Alpha");
+        EXPECT_TRUE(LoadingScreen()->activeSelf()) << "nothing completes to hide it";
+    }
+}
+
+TEST_F(GameManagerTest, UnloadScene) {
+    GameManager* manager = SpawnSystems("prefabs/Systems.json");
+    ASSERT_NE(manager, nullptr);
+    manager->LoadScene("Alpha");
+    game.Frames(1);
+    game.Log();
+
+    // Scenes that are not loaded, whether the build has them or not.
+    for (const char* name : {"Beta", "Gamma", "Start"}) {
+        SCOPED_TRACE(name);
+        manager->UnloadScene(name);
+        std::vector<std::string> lines = game.Log();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(name), std::string::npos) << lines[0];
+        EXPECT_EQ(manager->_currentScene, "Alpha");
+        game.Frames(1);
+        EXPECT_EQ(ActiveScene(), "Alpha");
+        EXPECT_EQ(game.Log(), std::vector<std::string>{});
+    }
+
+    manager->UnloadScene("Alpha");
+    EXPECT_EQ(manager->_currentScene, "");
+    EXPECT_EQ(ActiveScene(), "Alpha") << "the unload is not done at once";
+    game.Frames(1);
+    EXPECT_EQ(engine::Scenes().loadedScenes(), std::vector<engine::Scene*>{});
+    EXPECT_EQ(engine::FindByPath("AlphaRoot"), nullptr);
+    EXPECT_EQ(game.Log(), std::vector<std::string>{kCompleteLine});
+    EXPECT_EQ(GameManager::Instance(), manager) << "the manager is not in the unloaded scene";
+}
+
+TEST_F(GameManagerTest, SecondManagerInASceneIsUnregisteredButStillWorks) {
+    engine::Scenes().LoadScene(engine::Scenes().BuildIndexOf("Twins"));
+    game.Frames(1);
+    ASSERT_EQ(ActiveScene(), "Twins");
+    engine::Ref<engine::GameObject> first(engine::FindByPath("FirstSystems"));
+    engine::Ref<engine::GameObject> second(engine::FindByPath("SecondSystems"));
+    ASSERT_TRUE(first && second);
+    GameManager* registered = first->GetComponent<GameManager>();
+    EXPECT_EQ(GameManager::Instance(), registered);
+    std::vector<std::string> lines = game.Log();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(encore::kDuplicateInstanceLine)),
+              1);
+    EXPECT_TRUE(Contains(lines, "AudioSystem"));
+    EXPECT_TRUE(Contains(lines, "AdsSystem")) << "the second makes its own system object";
+    EXPECT_NE(engine::FindByPath("AudioSystem"), nullptr);
+    EXPECT_NE(engine::FindByPath("AdsSystem"), nullptr);
+    EXPECT_EQ(second->scene(), &engine::Scenes().persistentScene());
+
+    registered->LoadScene("Alpha");
+    game.Frames(2);
+    ASSERT_EQ(ActiveScene(), "Alpha");
+    EXPECT_TRUE(first);
+    ASSERT_TRUE(second) << "the unregistered one survives the load too";
+    EXPECT_NE(second->GetComponent<GameManager>(), nullptr);
+    EXPECT_EQ(GameManager::Instance(), registered);
+}
+
+// Answers up to `connections` HTTP requests on 127.0.0.1 with one fixed status
+// line, then stops; it also stops by itself after a few seconds without callers.
+class FixedReplyServer {
+  public:
+    FixedReplyServer(int connections, std::string statusLine) : status(std::move(statusLine)) {
+        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(listener, 4) != 0 ||
+            ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            ADD_FAILURE() << "cannot listen on 127.0.0.1";
+            return;
+        }
+        port = ntohs(address.sin_port);
+        worker = std::thread([this, connections] { Serve(connections); });
+    }
+    ~FixedReplyServer() {
+        stop = true;
+        if (worker.joinable()) worker.join();
+        if (listener >= 0) ::close(listener);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/probe"; }
+    int served() const { return servedCount; }
+
+  private:
+    void Serve(int connections) {
+        // 50 ms rounds, 200 of them at most: the thread never outlives ten seconds.
+        for (int round = 0; round < 200 && servedCount < connections && !stop; ++round) {
+            pollfd ready{listener, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0) continue;
+            int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            std::string request;
+            char buf[1024];
+            while (request.find("\r\n\r\n") == std::string::npos && request.size() < 8192) {
+                pollfd readable{client, POLLIN, 0};
+                if (::poll(&readable, 1, 2000) <= 0) break;
+                ssize_t n = ::recv(client, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                request.append(buf, static_cast<size_t>(n));
+            }
+            const std::string reply = status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            if (::send(client, reply.data(), reply.size(), MSG_NOSIGNAL) ==
+                static_cast<ssize_t>(reply.size()))
+                ++servedCount;
+            ::close(client);
+        }
+    }
+
+    const std::string status;
+    int listener = -1;
+    int port = 0;
+    std::atomic<int> servedCount{0};
+    std::atomic<bool> stop{false};
+    std::thread worker;
+};
+
+// A loopback port that refuses connections: bound, never listening.
+class ClosedPort {
+  public:
+    ClosedPort() {
+        socketFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (socketFd < 0 || ::bind(socketFd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::getsockname(socketFd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            ADD_FAILURE() << "cannot bind on 127.0.0.1";
+        port = ntohs(address.sin_port);
+    }
+    ~ClosedPort() {
+        if (socketFd >= 0) ::close(socketFd);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/probe"; }
+
+  private:
+    int socketFd = -1;
+    int port = 0;
+};
+
+// Runs frames until no web request is under way (bounded), then one more so
+// that a routine waiting on the request has resumed.
+void FinishWebRequests(TestEngine& game) {
+    for (int i = 0; i < 20000 && game->web.activeCount() > 0; ++i) {
+        game.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(game->web.activeCount(), 0u) << "the probe never finished";
+    game.Frames(1);
+}
+
+TEST(GameManagerConnection, CheckConnectionReportsThePreviousProbe) {
+    FixedReplyServer answering(2, "HTTP/1.1 204 No Content");
+    FixedReplyServer failing(2, "HTTP/1.1 503 Service Unavailable");
+    ClosedPort closed;
+    struct Case {
+        const char* name;
+        std::string url;
+        bool reachable;
+    };
+    const Case cases[] = {{"server answering 204", answering.url(), true},
+                          {"server answering 503", failing.url(), false},
+                          {"closed port", closed.url(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEngine run(TestEngine::Fixture("game-core-manager"));
+        ASSERT_TRUE(run->Start());
+        GameManager* manager = SpawnSystems("prefabs/Systems.json");
+        ASSERT_NE(manager, nullptr);
+        manager->connectionCheckUrl = c.url;
+
+        EXPECT_FALSE(manager->CheckConnection()) << "nothing is known before the first probe";
+        FinishWebRequests(run);
+        EXPECT_EQ(FieldOf(*manager, "isConnected"), c.reachable);
+        EXPECT_EQ(manager->CheckConnection(), c.reachable);
+        FinishWebRequests(run);
+        EXPECT_EQ(FieldOf(*manager, "isConnected"), c.reachable) << "a second probe agrees";
+    }
+    EXPECT_EQ(answering.served(), 2);
+    EXPECT_EQ(failing.served(), 2) << "the failing case really reached its server";
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Touch look: which touch turns the view, how its movement becomes the two
+// per-frame deltas, and the smoothing against the frame time.
+#include <gtest/gtest.h>
+
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/player/CameraTouchRotator.h"
+#include "tests/support/GameTestSupport.h"
+#include "tests/support/LiveObjects.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+using encore::CameraTouchRotator;
+using testing_support::TestEngine;
+
+// A look area over the right half of a 1920x1080 screen.
+struct LookArea {
+    LookArea() : engine(TestEngine::Fixture("game-stage")) {
+        EXPECT_TRUE(engine->Start());
+        engine::GameObject* canvas = testing_support::SpawnObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        engine::GameObject* area = testing_support::SpawnObject("LookArea");
+        area->transform().SetParent(&canvas->transform(), false);
+        auto* rect = area->AddComponent<engine::RectTransform>();
+        rect->anchorMin = {0.5f, 0.0f};
+        rect->anchorMax = {1.0f, 1.0f};
+        rect->sizeDelta = {0.0f, 0.0f};
+        rotator = area->AddComponent<CameraTouchRotator>();
+        input = engine::InputSystem::Current();
+    }
+    void Frame() { engine.Frames(1); }
+    float H() const { return rotator->horizontalDelta(); }
+    float V() const { return rotator->verticalDelta(); }
+
+    TestEngine engine;
+    CameraTouchRotator* rotator = nullptr;
+    engine::InputSystem* input = nullptr;
+};
+
+const glm::vec2 kInside{1400.0f, 500.0f};
+const glm::vec2 kOutside{300.0f, 300.0f};  // where the joystick sits
+
+TEST(CameraTouchRotator, ADragInsideGivesItsMovementTimesSensitivity) {
+    LookArea a;
+    a.input->InjectDown(0, kInside);
+    a.Frame();
+    EXPECT_EQ(a.H(), 0.0f);  // the touch began: no movement counts yet
+    a.input->InjectMove(0, kInside + glm::vec2(10.0f, -4.0f));
+    a.Frame();
+    EXPECT_FLOAT_EQ(a.H(), 5.0f);  // 60 fps: t is 1, no smoothing
+    EXPECT_FLOAT_EQ(a.V(), -2.0f);
+    a.Frame();  // the finger rests: stationary gives 0
+    EXPECT_FLOAT_EQ(a.H(), 0.0f);
+    a.input->InjectUp(0);
+    a.Frame();
+    a.Frame();
+    EXPECT_EQ(a.H(), 0.0f);
+    EXPECT_EQ(a.V(), 0.0f);
+}
+
+struct SmoothingCase {
+    float timeScale;  // against the fixed 1/60 s frame: 0.6 gives 10 ms, 0.3 gives 5 ms
+    float expected;   // horizontal delta after one 10 px move from a delta of 0
+};
+
+class Smoothing : public ::testing::TestWithParam<SmoothingCase> {};
+
+TEST_P(Smoothing, FollowsTheRawDragByTheFrameTime) {
+    LookArea a;
+    a.input->InjectDown(0, kInside);
+    a.Frame();
+    a.engine->time.timeScale = GetParam().timeScale;
+    a.Frame();  // the new scale now sets the frame time
+    a.input->InjectMove(0, kInside + glm::vec2(10.0f, 0.0f));
+    a.Frame();
+    EXPECT_NEAR(a.H(), GetParam().expected, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, Smoothing,
+                         ::testing::Values(SmoothingCase{1.0f, 5.0f},    // 16.7 ms: t = 1
+                                           SmoothingCase{0.6f, 5.0f},    // 10 ms: t = 1
+                                           SmoothingCase{0.3f, 2.5f},    // 5 ms: t = 0.5
+                                           SmoothingCase{0.0f, 0.0f}));  // paused: nothing
+
+TEST(CameraTouchRotator, APausedGameTurnsNothingWhileTheFingerStays) {
+    LookArea a;
+    a.input->InjectDown(0, kInside);
+    a.Frame();
+    a.input->InjectMove(0, kInside + glm::vec2(8.0f, 6.0f));
+    a.Frame();
+    ASSERT_FLOAT_EQ(a.H(), 4.0f);
+    a.engine->time.timeScale = 0.0f;
+    a.Frame();  // the finger rests on the area: the last drag must not go on turning
+    EXPECT_EQ(a.H(), 0.0f);
+    EXPECT_EQ(a.V(), 0.0f);
+    a.input->InjectMove(0, kInside + glm::vec2(30.0f, 6.0f));
+    a.Frame();
+    EXPECT_EQ(a.H(), 0.0f);
+    a.engine->time.timeScale = 1.0f;
+    a.Frame();  // the new scale sets the next frame's time
+    a.input->InjectMove(0, kInside + glm::vec2(40.0f, 6.0f));
+    a.Frame();
+    EXPECT_FLOAT_EQ(a.H(), 5.0f);  // running again, the drag turns the view again
+}
+
+TEST(CameraTouchRotator, TheFirstTouchInsideDecides) {
+    LookArea a;
+    a.input->InjectDown(0, kOutside);  // a thumb on the joystick
+    a.input->InjectDown(1, kInside);
+    a.input->InjectDown(2, kInside + glm::vec2(100.0f, 0.0f));
+    a.Frame();
+    a.input->InjectMove(0, kOutside + glm::vec2(50.0f, 0.0f));
+    a.input->InjectMove(1, kInside + glm::vec2(6.0f, 0.0f));
+    a.input->InjectMove(2, kInside + glm::vec2(140.0f, 0.0f));
+    a.Frame();
+    EXPECT_FLOAT_EQ(a.H(), 3.0f);  // touch 1, not the joystick's nor touch 2's
+    a.input->InjectMove(2, kInside + glm::vec2(180.0f, 0.0f));
+    a.Frame();  // touch 1 rests and still decides: back to 0
+    EXPECT_FLOAT_EQ(a.H(), 0.0f);
+}
+
+TEST(CameraTouchRotator, TouchesOnlyOutsideGiveZeroAtOnce) {
+    LookArea a;
+    a.input->InjectDown(0, kInside);
+    a.Frame();
+    a.input->InjectMove(0, kInside + glm::vec2(10.0f, 10.0f));
+    a.Frame();
+    ASSERT_NE(a.H(), 0.0f);
+    a.input->InjectUp(0);
+    a.input->InjectDown(1, kOutside);
+    a.Frame();
+    a.input->InjectMove(1, kOutside + glm::vec2(20.0f, 0.0f));
+    a.Frame();
+    EXPECT_EQ(a.H(), 0.0f);
+    EXPECT_EQ(a.V(), 0.0f);
+}
+
+TEST(CameraTouchRotator, ResetClearsBothDeltasAtOnce) {
+    LookArea a;
+    a.input->InjectDown(0, kInside);
+    a.Frame();
+    a.input->InjectMove(0, kInside + glm::vec2(10.0f, 10.0f));
+    a.Frame();
+    a.rotator->Reset();
+    EXPECT_EQ(a.H(), 0.0f);
+    EXPECT_EQ(a.V(), 0.0f);
+}
+
+}  // namespace
