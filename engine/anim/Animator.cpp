@@ -137,14 +137,12 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(std::string_vi
         path, error, [&](std::string& err) -> std::shared_ptr<AnimatorController> {
             auto c = std::make_shared<AnimatorController>();
             c->assetPath = std::string(path);
-            std::ifstream in(AssetFile(path), std::ios::binary);
-            if (!in) {
-                err = c->assetPath + ": cannot open the file";
-                return nullptr;
-            }
-            std::string text((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-            std::string what = Read(text, *c);
+            std::vector<unsigned char> bytes;
+            std::string what = ReadAssetBytes(path, bytes);
+            if (what.empty())
+                what = Read(
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                    *c);
             if (!what.empty()) {
                 err = c->assetPath + ": " + what;
                 return nullptr;

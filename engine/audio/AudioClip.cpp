@@ -176,13 +176,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(std::string_view path, std::stri
                 err = std::string(path) + ": not an .ogg or .wav file";
                 return nullptr;
             }
-            std::ifstream in(AssetFile(path), std::ios::binary);
-            if (!in) {
-                err = std::string(path) + ": cannot open the file";
+            std::vector<unsigned char> bytes;
+            if (std::string e = ReadAssetBytes(path, bytes); !e.empty()) {
+                err = std::string(path) + ": " + e;
                 return nullptr;
             }
-            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                             std::istreambuf_iterator<char>());
             return FromFileBytes(bytes, path, err);
         });
 }

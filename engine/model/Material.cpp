@@ -103,15 +103,14 @@ std::shared_ptr<Material> Material::Instance() const {
 std::shared_ptr<Material> Material::LoadAsset(std::string_view path, std::string& error) {
     return AssetCache::Get<Material>(
         path, error, [&](std::string& err) -> std::shared_ptr<Material> {
-            std::ifstream in(AssetFile(path));
-            if (!in) {
-                err = std::string(path) + ": cannot open the file";
-                return nullptr;
-            }
-            std::string text((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+            std::vector<unsigned char> bytes;
             Json doc;
-            if (std::string e = ParseJsonText(text, doc); !e.empty()) {
+            std::string e = ReadAssetBytes(path, bytes);
+            if (e.empty())
+                e = ParseJsonText(
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                    doc);
+            if (!e.empty()) {
                 err = std::string(path) + ": " + e;
                 return nullptr;
             }

@@ -258,7 +258,10 @@ TEST_F(ModelTest, BrokenFilesAreRefusedWithOneLineAndAPlaceholderBox) {
     WriteFile(AssetFile("models/truncated.glb"),
               std::vector<uint8_t>(good.begin(), good.begin() + good.size() * 6 / 10));
     WriteText("models/text.glb", "this is not a model at all");
-    for (const char* path : {"models/missing.glb", "models/truncated.glb", "models/text.glb"}) {
+    // A folder opens as a stream and throws when read.
+    std::filesystem::create_directories(AssetFile("models/folder.glb"));
+    for (const char* path : {"models/missing.glb", "models/truncated.glb", "models/text.glb",
+                             "models/folder.glb"}) {
         SCOPED_TRACE(path);
         std::string error;
         EXPECT_FALSE(Model::LoadAsset(path, error));
