@@ -18,7 +18,7 @@ MESA_LIBS = $(wildcard /usr/lib/$(MULTIARCH)/libEGL.so.1 /usr/lib/$(MULTIARCH)/l
 SANITIZE_FLAGS = -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined \
 	-fno-sanitize-recover=undefined
 
-.PHONY: setup configure build run test bench clang-check format clean fuzz fuzz-build sanitize
+.PHONY: setup configure build run test stress soak bench clang-check format clean fuzz fuzz-build sanitize
 
 setup:
 	@bash scripts/setup.sh
@@ -38,6 +38,16 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Kills the game while it saves (KILLS=300 times) and runs two copies saving at once.
+KILLS ?= 300
+stress: build
+	python3 tests/stress/kill_saves.py $(BUILD)/encore --kills $(KILLS)
+
+# Plays the level loop headless for SOAK_MINUTES and reports the memory it holds.
+SOAK_MINUTES ?= 10
+soak: build
+	python3 tests/stress/soak.py $(BUILD)/encore --minutes $(SOAK_MINUTES)
 
 clang-check: setup
 	cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++

@@ -2,6 +2,7 @@
 // components registered, and runs either the main loop or an automation script.
 #include <SDL.h>
 
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -9,10 +10,13 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/Engine.h"
+#include "engine/automation/AutomationCommands.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -22,7 +26,7 @@ constexpr const char* kUsage =
     "              [--script FILE|-] [--assets DIR] [--help]\n"
     "  --headless      no window, no drawing, fixed clock (1/60 s per frame unless --fixed-dt)\n"
     "  --offscreen     draws without a display (screenshots), fixed clock like --headless\n"
-    "  --fixed-dt S    seconds per frame of the fixed clock\n"
+    "  --fixed-dt S    seconds per frame of the fixed clock, above 0 and at most 1\n"
     "  --screen WxH    the screen size the game sees (default 1920x1080)\n"
     "  --data-dir DIR  where settings and the log are kept (default: the user's data folder)\n"
     "  --script FILE   run an automation script ('-' reads standard input), then exit\n"
@@ -39,19 +43,40 @@ struct Options {
     std::string assets;
 };
 
+// The longest frame the fixed clock may be asked for: longer ones only make the
+// frame's work (fixed steps, audio) pile up.
+constexpr double kMaxFixedDt = 1.0;
+
 volatile std::sig_atomic_t interrupted = 0;
 
 void OnSignal(int) {
     interrupted = 1;
 }
 
+// The whole of `text` as a number, nothing before or after it.
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// "WIDTHxHEIGHT" exactly, both above 0.
+bool ParseScreen(std::string_view text, int& width, int& height) {
+    size_t x = text.find('x');
+    return x != std::string_view::npos && ParseNumber(text.substr(0, x), width) &&
+           ParseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
+}
+
 // Returns an error message, or "" when the command line is good.
 [[nodiscard]] std::string Parse(int argc, char** argv, Options& o, bool& help) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&](const char* name) -> std::optional<std::string> {
+        // An option's value; nothing when the next word is another option ("-" alone,
+        // standard input, is a value), so a forgotten value never swallows one.
+        auto value = [&]() -> std::optional<std::string> {
             if (i + 1 >= argc) return std::nullopt;
-            (void)name;
+            std::string_view next = argv[i + 1];
+            if (next.size() > 1 && next[0] == '-') return std::nullopt;
             return std::string(argv[++i]);
         };
         if (a == "--help" || a == "-h") {
@@ -61,33 +86,28 @@ void OnSignal(int) {
         } else if (a == "--offscreen") {
             o.offscreen = true;
         } else if (a == "--fixed-dt") {
-            auto v = value("--fixed-dt");
+            auto v = value();
+            double dt = 0.0;
             if (!v) return "--fixed-dt needs seconds";
-            try {
-                o.fixedDt = std::stod(*v);
-            } catch (...) {
-                return "--fixed-dt needs seconds, not '" + *v + "'";
-            }
-            if (!(*o.fixedDt > 0.0)) return "--fixed-dt must be above 0";
+            if (!ParseNumber(*v, dt)) return "--fixed-dt needs seconds, not '" + *v + "'";
+            if (!(dt > 0.0 && dt <= kMaxFixedDt))
+                return "--fixed-dt must be above 0 and at most 1 second, not '" + *v + "'";
+            o.fixedDt = dt;
         } else if (a == "--screen") {
-            auto v = value("--screen");
-            int w = 0, h = 0;
-            char x = 0;
-            if (!v || std::sscanf(v->c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w <= 0 ||
-                h <= 0)
-                return "--screen needs WIDTHxHEIGHT, such as 1920x1080";
-            o.width = w;
-            o.height = h;
+            auto v = value();
+            if (!v || !ParseScreen(*v, o.width, o.height))
+                return "--screen needs WIDTHxHEIGHT, such as 1920x1080" +
+                       (v ? ", not '" + *v + "'" : std::string());
         } else if (a == "--data-dir") {
-            auto v = value("--data-dir");
+            auto v = value();
             if (!v || v->empty()) return "--data-dir needs a folder";
             o.dataDir = *v;
         } else if (a == "--script") {
-            auto v = value("--script");
+            auto v = value();
             if (!v || v->empty()) return "--script needs a file or -";
             o.script = *v;
         } else if (a == "--assets") {
-            auto v = value("--assets");
+            auto v = value();
             if (!v || v->empty()) return "--assets needs a folder";
             o.assets = *v;
         } else {
@@ -147,9 +167,16 @@ int main(int argc, char** argv) {
     options.screenWidth = o.width;
     options.screenHeight = o.height;
     engine::Engine game(options);
+    // Screenshots are what an offscreen run is for: without a GL context it cannot work.
+    if (auto* render = game.GetSubsystem<engine::RenderSystem>();
+        o.offscreen && (!render || !render->ok())) {
+        std::cerr << "encore: --offscreen has no GL context to draw with (the log says why)\n";
+        return 1;
+    }
     if (!game.Start()) return 1;
 
     if (!o.script.empty()) {
+        engine::RegisterAutomationCommands(game);
         engine::ScriptRunner runner(game, std::cout);
         if (o.script == "-") return runner.Run(std::cin);
         std::ifstream in(o.script);

@@ -1,25 +1,22 @@
 // Adverts in the running game: the AdsSystem owns the current provider (the
 // LocalProvider unless a platform registered another), holds the game still
-// while an advert covers it, draws the provider's adverts over everything and
-// adds the `ads` automation command. Game code reaches it through Ads.
+// while an advert covers it and draws the provider's adverts over everything.
+// Game code reaches it through Ads.
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
 
+#include "engine/ads/Provider.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
-#include "engine/ads/Provider.h"
 
 namespace engine::ads {
 
 class Ads {
   public:
     /// Makes a provider for an engine that is starting.
-    using Factory = std::function<std::unique_ptr<Provider>(World& engine)>;
+    using Factory = std::function<std::unique_ptr<Provider>(World& world)>;
 
     /// The running engine's provider, or nullptr when no engine runs.
     static Provider* provider();
@@ -34,7 +31,7 @@ class Ads {
 
 class AdsSystem : public Subsystem {
   public:
-    explicit AdsSystem(World& engine);
+    explicit AdsSystem(World& world);
     ~AdsSystem() override;
 
     Provider& provider() { return *current; }
@@ -48,13 +45,10 @@ class AdsSystem : public Subsystem {
     void SyncCover();
 
   private:
-    std::optional<std::string> Command(std::string_view args);
-
-    World& engine;
+    World& world;
     std::unique_ptr<Provider> current;
     bool holding = false;
     bool timeWasPaused = false;
-    bool audioWasPaused = false;
 };
 
 }  // namespace engine::ads

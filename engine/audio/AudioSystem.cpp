@@ -7,13 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/scene/ObjectPath.h"
 
 namespace engine {
 namespace {
@@ -21,6 +19,10 @@ namespace {
 // The loopback device mixes what a phone's output would: 44.1 kHz, 16-bit stereo.
 constexpr int kLoopbackRate = 44100;
 constexpr int kRenderChunk = 1024;  // frames per alcRenderSamplesSOFT call
+// The most a frame mixes on the loopback device. A longer frame (a debugger
+// stop, a huge fixed step) moves the sources on by the rest without mixing it,
+// so it costs no more than this and clips still end on time.
+constexpr double kMaxRenderSeconds = 0.25;
 
 // OpenAL Soft names its silent fallback device like this; it is not a real output.
 constexpr const char* kNullDeviceName = "No Output";
@@ -30,42 +32,17 @@ F Proc(ALCdevice* device, const char* name) {
     return reinterpret_cast<F>(alcGetProcAddress(device, name));
 }
 
-std::string Trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return std::string(s);
-}
-
-/// The `audio` automation command: every AudioSource in scene order.
-std::string ListSources() {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    ForEachObject([&](GameObject& o) {
-        for (auto& c : o.components()) {
-            auto* s = dynamic_cast<AudioSource*>(c.get());
-            if (!s) continue;
-            nlohmann::ordered_json entry;
-            entry["path"] = PathOf(o);
-            entry["clip"] = s->clip ? nlohmann::ordered_json(s->clip->assetPath) : nullptr;
-            entry["isPlaying"] = s->isPlaying();
-            entry["time"] = ShortestDouble(s->time());
-            entry["volume"] = ShortestDouble(s->volume());
-            entry["loop"] = s->loop;
-            list.push_back(std::move(entry));
-        }
-    });
-    return list.dump();
-}
-
 }  // namespace
 
 struct AudioSystem::Impl {
-    World& engine;
+    World& world;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
     bool paused = false;
+    unsigned holds = 0;  ///< AudioHold bits
+    /// Gone with the system, so a focus change after it is ignored.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
@@ -85,7 +62,7 @@ struct AudioSystem::Impl {
     std::map<const AudioClip*, Buffer> buffers;
     std::vector<AudioSource*> sources;
 
-    explicit Impl(World& e) : engine(e) {}
+    explicit Impl(World& w) : world(w) {}
 
     bool OpenDevice() {
         device = alcOpenDevice(nullptr);
@@ -149,6 +126,42 @@ struct AudioSystem::Impl {
         }
     }
 
+    /// Moves every playing source on by `seconds` without mixing: a clip that
+    /// ends within them stops, a loop comes round to where it would be.
+    void Skip(double seconds) {
+        for (AudioSource* s : sources) {
+            ALint state = AL_STOPPED, looping = AL_FALSE;
+            alGetSourcei(s->sourceId, AL_SOURCE_STATE, &state);
+            if (state != AL_PLAYING) continue;
+            alGetSourcei(s->sourceId, AL_LOOPING, &looping);
+            ALfloat offset = 0.0f;
+            alGetSourcef(s->sourceId, AL_SEC_OFFSET, &offset);
+            const double length = PlayingLength(s->sourceId);
+            const double at = offset + seconds;
+            if (looping == AL_FALSE) {
+                if (at >= length)
+                    alSourceStop(s->sourceId);
+                else
+                    alSourcef(s->sourceId, AL_SEC_OFFSET, static_cast<ALfloat>(at));
+            } else if (length > 0.0 && std::isfinite(at)) {
+                alSourcef(s->sourceId, AL_SEC_OFFSET, static_cast<ALfloat>(std::fmod(at, length)));
+            }
+        }
+    }
+
+    /// Seconds of the clip a source plays, from its OpenAL buffer.
+    static double PlayingLength(ALuint source) {
+        ALint buffer = 0, size = 0, channels = 0, bits = 0, rate = 0;
+        alGetSourcei(source, AL_BUFFER, &buffer);
+        const auto id = static_cast<ALuint>(buffer);
+        alGetBufferi(id, AL_SIZE, &size);
+        alGetBufferi(id, AL_CHANNELS, &channels);
+        alGetBufferi(id, AL_BITS, &bits);
+        alGetBufferi(id, AL_FREQUENCY, &rate);
+        const double bytesPerSecond = static_cast<double>(channels) * (bits / 8) * rate;
+        return bytesPerSecond > 0.0 ? size / bytesPerSecond : 0.0;
+    }
+
     /// A loop flag changed since Play (a designer or a script set it) takes effect now.
     void SyncLoops() {
         for (AudioSource* s : sources) {
@@ -160,23 +173,22 @@ struct AudioSystem::Impl {
     }
 };
 
-AudioSystem::AudioSystem(World& engine, bool loopbackOnly) : impl(std::make_unique<Impl>(engine)) {
+AudioSystem::AudioSystem(World& world, bool loopbackOnly) : impl(std::make_unique<Impl>(world)) {
     if (!loopbackOnly && !impl->OpenDevice()) {
         Debug::Warning("AudioSystem: no audio output device opens; the game runs silent");
     }
     if (!impl->context && !impl->OpenLoopback())
         Debug::Warning("AudioSystem: OpenAL's loopback device does not open; there is no audio");
     impl->Bind();
-    impl->renderedUntil = engine.time.unscaledTime;
-    engine.automationCommands["audio"] = [](std::string_view args) -> std::optional<std::string> {
-        std::string rest = Trimmed(args);
-        if (!rest.empty()) throw std::runtime_error("unexpected '" + rest + "'");
-        return ListSources();
-    };
+    impl->renderedUntil = world.time.unscaledTime;
+    // A game in the background is silent, as a phone expects; it plays on when it comes back.
+    world.app.focusChanged.Add([this, token = std::weak_ptr<bool>(impl->alive)](bool focused) {
+        if (!token.expired()) Hold(AudioHold::Background, !focused);
+    });
+    if (!world.app.isFocused) Hold(AudioHold::Background, true);
 }
 
 AudioSystem::~AudioSystem() {
-    impl->engine.automationCommands.erase("audio");
     if (impl->Bind()) {
         // Components may outlive the system: they must not reach for a source that is gone.
         for (AudioSource* s : impl->sources) {
@@ -205,7 +217,20 @@ bool AudioSystem::paused() const {
     return impl->paused;
 }
 
+bool AudioSystem::held(AudioHold why) const {
+    return (impl->holds & static_cast<unsigned>(why)) != 0;
+}
+
 void AudioSystem::SetPaused(bool paused) {
+    Hold(AudioHold::Code, paused);
+}
+
+void AudioSystem::Hold(AudioHold why, bool held) {
+    if (held)
+        impl->holds |= static_cast<unsigned>(why);
+    else
+        impl->holds &= ~static_cast<unsigned>(why);
+    const bool paused = impl->holds != 0;
     if (paused == impl->paused) return;
     impl->paused = paused;
     if (impl->loopback || !impl->Bind()) return;  // EndFrame stops rendering time instead
@@ -236,16 +261,18 @@ void AudioSystem::SetPaused(bool paused) {
 void AudioSystem::EndFrame() {
     if (!impl->Bind()) return;
     impl->SyncLoops();
-    double now = impl->engine.time.unscaledTime;
+    double now = impl->world.time.unscaledTime;
     double elapsed = now - impl->renderedUntil;
     impl->renderedUntil = now;
     // A paused game's sources stand still: its time is never rendered.
-    if (!impl->loopback || impl->paused || elapsed <= 0.0) return;
-    impl->pendingFrames += elapsed * kLoopbackRate;
+    if (!impl->loopback || impl->paused || !(elapsed > 0.0)) return;
+    const double mixed = std::min(elapsed, kMaxRenderSeconds);
+    impl->pendingFrames += mixed * kLoopbackRate;
     // The small allowance keeps a frame of exactly 735 frames from coming out as 734.
     auto frames = static_cast<long long>(std::floor(impl->pendingFrames + 1e-6));
     impl->pendingFrames -= static_cast<double>(frames);
     impl->Render(frames);
+    if (elapsed > mixed) impl->Skip(elapsed - mixed);
 }
 
 bool AudioSystem::Bind() {

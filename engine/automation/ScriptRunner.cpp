@@ -190,9 +190,6 @@ bool ScriptRunner::RunLine(std::string_view line) {
         } else if (auto it = engine.automationCommands.find(command);
                    it != engine.automationCommands.end()) {
             if (std::optional<std::string> printed = it->second(rest)) Print(*printed);
-        } else if (command == "screenshot") {
-            // The renderer adds the real command; headless runs have none.
-            throw ScriptError("screenshot needs --offscreen or a window");
         } else {
             throw ScriptError("unknown command '" + Shown(command) + "'");
         }

@@ -1,7 +1,8 @@
-// Reading the words of an automation line, for commands that facilities add
-// to Engine::automationCommands. A bad word throws script_words::Error (a
-// std::runtime_error), which the script runner prints as {"error": ...}.
-// Every number is checked against its range here, before anything converts it.
+// Reading the words of an automation line, for the commands that
+// RegisterAutomationCommands adds to Engine::automationCommands. A bad word
+// throws script_words::Error (a std::runtime_error), which the script runner
+// prints as {"error": ...}. Every number is checked against its range here,
+// before anything converts it.
 #pragma once
 
 #include <charconv>

@@ -42,9 +42,10 @@ class World {
     RoutineScheduler routines;
     DelayedCalls delayedCalls;
 
-    /// Automation commands (`screenshot`, `audio`, ...): given the rest of the
-    /// line, return the JSON to print (nothing for commands that print
-    /// nothing) or throw std::runtime_error for a bad line.
+    /// Automation commands beyond the script runner's own (`screenshot`,
+    /// `audio`, ...; engine/automation/AutomationCommands.h adds them): given
+    /// the rest of the line, return the JSON to print (nothing for commands
+    /// that print nothing) or throw std::runtime_error for a bad line.
     using AutomationCommand = std::function<std::optional<std::string>(std::string_view args)>;
     std::map<std::string, AutomationCommand, std::less<>> automationCommands;
 

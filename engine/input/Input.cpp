@@ -3,9 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <stdexcept>
+#include <memory>
 
-#include "engine/automation/ScriptWords.h"
 #include "engine/input/InputSystem.h"
 
 namespace engine {
@@ -54,12 +53,6 @@ KeyCode KeyFor(SDL_Keycode k) {
     return KeyCode::None;
 }
 
-KeyCode KeyNamed(const std::string& name) {
-    for (const auto& entry : EnumNames<KeyCode>::values)
-        if (name == entry.second && entry.first != KeyCode::None) return entry.first;
-    throw std::runtime_error("key: no key named '" + name + "'");
-}
-
 bool Over(TouchPhase p) {
     return p == TouchPhase::Ended || p == TouchPhase::Canceled;
 }
@@ -96,62 +89,12 @@ bool Input::cursorLocked() {
     return input && input->cursorLocked();
 }
 
-InputSystem::InputSystem(World& e) : engine(e) {
-    namespace w = script_words;
-    engine.automationCommands["touch"] =
-        [this](std::string_view args) -> std::optional<std::string> {
-        std::string action = w::Required(args, "touch action (down, move, up, cancel)");
-        int id = w::WholeNumber(args, "finger id");
-        if (id < 0) throw std::runtime_error("finger id must not be negative");
-        if (action == "down" || action == "move") {
-            float x = static_cast<float>(w::Number(args, "x"));
-            float y = static_cast<float>(w::Number(args, "y"));
-            w::NoMore(args);
-            if (action == "down")
-                InjectDown(id, {x, y});
-            else
-                InjectMove(id, {x, y});
-        } else if (action == "up" || action == "cancel") {
-            w::NoMore(args);
-            if (action == "up")
-                InjectUp(id);
-            else
-                InjectCancel(id);
-        } else {
-            throw std::runtime_error("touch: unknown action '" + action + "'");
-        }
-        return std::nullopt;
-    };
-    engine.automationCommands["key"] = [this](std::string_view args) -> std::optional<std::string> {
-        std::string action = w::Required(args, "key action (down, up)");
-        KeyCode key = KeyNamed(w::Required(args, "key name"));
-        w::NoMore(args);
-        if (action == "down")
-            InjectKeyDown(key);
-        else if (action == "up")
-            InjectKeyUp(key);
-        else
-            throw std::runtime_error("key: unknown action '" + action + "'");
-        return std::nullopt;
-    };
-    // The window losing focus, or the app going to the background, as the
-    // platform would report it.
-    engine.automationCommands["focus"] =
-        [this](std::string_view args) -> std::optional<std::string> {
-        std::string state = w::Required(args, "focus state (on, off)");
-        w::NoMore(args);
-        if (state != "on" && state != "off")
-            throw std::runtime_error("focus: expected on or off, not '" + state + "'");
-        engine.app.isFocused = state == "on";
-        if (!engine.app.isFocused) CancelAll();
-        return std::nullopt;
-    };
-}
-
-InputSystem::~InputSystem() {
-    engine.automationCommands.erase("touch");
-    engine.automationCommands.erase("key");
-    engine.automationCommands.erase("focus");
+InputSystem::InputSystem(World& w) : world(w), alive(std::make_shared<bool>(true)) {
+    // However focus goes (the window, the app going to the background, the
+    // `focus` command), a finger the game no longer sees must not stay down.
+    world.app.focusChanged.Add([this, token = std::weak_ptr<bool>(alive)](bool focused) {
+        if (!token.expired() && !focused) CancelAll();
+    });
 }
 
 void InputSystem::InjectKeyDown(KeyCode key) {
@@ -218,17 +161,19 @@ void InputSystem::CancelAll() {
 }
 
 void InputSystem::HandleEvent(const SDL_Event& event) {
-    float width = static_cast<float>(engine.app.screenWidth);
-    float height = static_cast<float>(engine.app.screenHeight);
+    float width = static_cast<float>(world.app.screenWidth);
+    float height = static_cast<float>(world.app.screenHeight);
     // The mouse reports window points; the screen is in drawable pixels.
     auto mousePixels = [&](Uint32 windowId, int x, int y) {
         glm::vec2 scale(1.0f);
         if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
             int ww = 0, wh = 0;
             SDL_GetWindowSize(window, &ww, &wh);
-            if (ww > 0 && wh > 0) scale = {width / ww, height / wh};
+            if (ww > 0 && wh > 0)
+                scale = {width / static_cast<float>(ww), height / static_cast<float>(wh)};
         }
-        return glm::vec2((x + 0.5f) * scale.x, height - (y + 0.5f) * scale.y);
+        return glm::vec2((static_cast<float>(x) + 0.5f) * scale.x,
+                         height - (static_cast<float>(y) + 0.5f) * scale.y);
     };
     switch (event.type) {
         case SDL_FINGERDOWN:
@@ -284,13 +229,6 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
             Queue(Kind::Move, FingerFor(kMouseKey, false), mousePixels(m.windowID, m.x, m.y));
             break;
         }
-        case SDL_APP_WILLENTERBACKGROUND:
-            // The platform took the screen away: every touch is lost.
-            CancelAll();
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
-            break;
         case SDL_KEYDOWN:
             if (!event.key.repeat) InjectKeyDown(KeyFor(event.key.keysym.sym));
             break;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,13 +23,13 @@ namespace engine {
 
 class InputSystem : public Subsystem {
   public:
-    explicit InputSystem(World& engine);
-    ~InputSystem() override;
+    explicit InputSystem(World& world);
 
     /// The engine's input, or nullptr when there is no running engine.
     static InputSystem* Current();
 
     /// Takes a platform event (the renderer hands over every event it pumps).
+    /// Focus and background events reach it through ApplicationState::SetFocused.
     void HandleEvent(const SDL_Event& event);
 
     /// Injected touches (automation, tests): pixels, origin bottom-left, y up.
@@ -73,7 +74,7 @@ class InputSystem : public Subsystem {
     int FingerFor(int64_t platformKey, bool allocate);
     void CancelAll();
 
-    World& engine;
+    World& world;
     std::vector<Touch> current;
     std::map<int, Live> live;
     std::vector<Change> pending;
@@ -83,6 +84,9 @@ class InputSystem : public Subsystem {
     std::set<KeyCode> keysHeld, keysDown, keysUp;
     bool cursorLock = false;
     std::function<bool()> modalCapture;
+    /// Lives as long as this system: the focus subscription outlives it in
+    /// the application's list and must then do nothing.
+    std::shared_ptr<bool> alive;
 };
 
 }  // namespace engine

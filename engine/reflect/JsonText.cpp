@@ -30,11 +30,11 @@ std::string ParseJsonText(std::string_view text, nlohmann::json& out) {
     // what() is "[json.exception.parse_error.101] parse error at ...: <why>",
     // or "[json.exception.out_of_range.406] number overflow parsing '1e400'".
     auto why = [](const nlohmann::json::exception& e) {
-        std::string text = e.what();
-        size_t start = text.find(": ");
-        start = start == std::string::npos ? text.find("] ") : start;
-        text = start == std::string::npos ? text : text.substr(start + 2);
-        return text.size() > 200 ? text.substr(0, 200) + "..." : text;
+        std::string said = e.what();
+        size_t start = said.find(": ");
+        start = start == std::string::npos ? said.find("] ") : start;
+        said = start == std::string::npos ? said : said.substr(start + 2);
+        return said.size() > 200 ? said.substr(0, 200) + "..." : said;
     };
     try {
         out = nlohmann::json::parse(text);

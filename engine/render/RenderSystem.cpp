@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include <stb/stb_image_write.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -21,7 +20,7 @@
 namespace engine {
 
 struct RenderSystem::Impl {
-    World& engine;
+    World& world;
     Platform& platform;
     bool ready = false;
 
@@ -41,7 +40,7 @@ struct RenderSystem::Impl {
 
     std::set<std::string> logged;
 
-    Impl(World& e, Platform& p) : engine(e), platform(p) {}
+    Impl(World& w, Platform& p) : world(w), platform(p) {}
     void LogOnce(const std::string& line) {
         if (logged.insert(line).second) Debug::Error(line);
     }
@@ -61,9 +60,9 @@ bool RenderSystem::Impl::Open() {
         Debug::Error("RenderSystem: the built-in shaders do not compile, nothing will be drawn");
         return false;
     }
-    cache = std::make_unique<GpuCache>(engine);
+    cache = std::make_unique<GpuCache>(world);
     scenePass = std::make_unique<ScenePass>(*cache, programs);
-    uiPass = std::make_unique<UiPass>(engine, *cache, programs);
+    uiPass = std::make_unique<UiPass>(world, *cache, programs);
     SizeFrameBuffer();
     return true;
 }
@@ -101,7 +100,7 @@ bool RenderSystem::Impl::BuildPrograms() {
 }
 
 void RenderSystem::Impl::SizeFrameBuffer() {
-    int w = std::max(1, engine.app.screenWidth), h = std::max(1, engine.app.screenHeight);
+    int w = std::max(1, world.app.screenWidth), h = std::max(1, world.app.screenHeight);
     if (frameBuffer && w == frameWidth && h == frameHeight) return;
     if (!frameBuffer) {
         glGenFramebuffers(1, &frameBuffer);
@@ -140,36 +139,12 @@ bool RenderSystem::Impl::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& 
     return true;
 }
 
-RenderSystem::RenderSystem(World& engine, Platform& platform)
-    : impl(std::make_unique<Impl>(engine, platform)) {
+RenderSystem::RenderSystem(World& world, Platform& platform)
+    : impl(std::make_unique<Impl>(world, platform)) {
     impl->ready = impl->Open();
-    engine.automationCommands["screenshot"] =
-        [this](std::string_view args) -> std::optional<std::string> {
-        while (!args.empty() && (args.front() == ' ' || args.front() == '\t'))
-            args.remove_prefix(1);
-        while (!args.empty() && (args.back() == ' ' || args.back() == '\t' || args.back() == '\r'))
-            args.remove_suffix(1);
-        std::string file(args);
-        if (!file.empty() && file.front() == '"') {
-            try {
-                file = nlohmann::json::parse(file).get<std::string>();
-            } catch (const std::exception&) {
-                throw std::runtime_error("screenshot: bad quoted file name");
-            }
-        }
-        if (file.empty()) throw std::runtime_error("screenshot needs a file name");
-        std::string error = Screenshot(file);
-        if (!error.empty()) throw std::runtime_error("screenshot: " + error);
-        nlohmann::ordered_json out = {{"ok", true},
-                                      {"file", file},
-                                      {"width", impl->frameWidth},
-                                      {"height", impl->frameHeight}};
-        return out.dump();
-    };
 }
 
 RenderSystem::~RenderSystem() {
-    impl->engine.automationCommands.erase("screenshot");
     impl->Close();
 }
 
@@ -201,6 +176,10 @@ std::string RenderSystem::Screenshot(const std::string& file) {
         return "cannot write " + file + " (the disk may be full)";
     }
     return {};
+}
+
+glm::ivec2 RenderSystem::FrameSize() const {
+    return {impl->frameWidth, impl->frameHeight};
 }
 
 bool RenderSystem::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
 #include "engine/render/UiDrawList.h"
@@ -31,13 +33,15 @@ struct Texture;
 class RenderSystem : public Subsystem {
   public:
     /// Draws into the platform's window or surface; ok() is false when it has none.
-    RenderSystem(World& engine, Platform& platform);
+    RenderSystem(World& world, Platform& platform);
     ~RenderSystem() override;
 
     /// False when there is no GL context or the shaders did not build (the log says why).
     bool ok() const;
     /// Writes the last drawn frame to a PNG file; returns "" or what failed.
     [[nodiscard]] std::string Screenshot(const std::string& file);
+    /// The frame buffer's size in pixels (what a screenshot writes).
+    glm::ivec2 FrameSize() const;
     /// The last drawn frame as RGBA8, top row first; false before the first frame.
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
     /// The finest mip level the texture's GPU copy samples (for tests), or -1

@@ -10,9 +10,10 @@ namespace engine {
 std::string ProjectSettings::Load(const std::string& assetsPath) {
     const std::string file = "project.json";
     Json doc;
+    // Named with its folder: the asset folder itself may be what is wrong.
     std::string error = ReadJsonFile(assetsPath, file, doc);
-    if (!error.empty()) return error;
-    return Read(doc, file);
+    if (!error.empty()) return assetsPath + "/" + error;
+    return Read(doc, assetsPath + "/" + file);
 }
 
 std::string ProjectSettings::Read(const nlohmann::json& doc, const std::string& file) {
@@ -27,12 +28,12 @@ std::string ProjectSettings::Read(const nlohmann::json& doc, const std::string& 
     }
     out.layers[0] = "Default";
     if (doc.contains("layers")) {
-        auto& layers = doc["layers"];
-        if (!layers.is_array() || layers.size() > 32)
+        auto& names = doc["layers"];
+        if (!names.is_array() || names.size() > 32)
             return fail("'layers' must list up to 32 names");
-        for (size_t i = 0; i < layers.size(); ++i) {
-            if (!layers[i].is_string()) return fail("'layers' must hold names");
-            out.layers[i] = layers[i].get<std::string>();
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (!names[i].is_string()) return fail("'layers' must hold names");
+            out.layers[i] = names[i].get<std::string>();
         }
     }
     if (doc.contains("tags")) {

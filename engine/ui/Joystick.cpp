@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/World.h"
-#include "engine/automation/ScriptWords.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
@@ -22,14 +18,6 @@ float KeyAxis(KeyCode minus, KeyCode minusArrow, KeyCode plus, KeyCode plusArrow
     if (Input::GetKey(minus) || Input::GetKey(minusArrow)) v -= 1.0f;
     if (Input::GetKey(plus) || Input::GetKey(plusArrow)) v += 1.0f;
     return v;
-}
-
-Joystick* FirstJoystick(const GameObject& o) {
-    if (!o.activeSelf()) return nullptr;
-    if (auto* j = o.GetComponent<Joystick>(); j && j->enabled()) return j;
-    for (auto& child : o.children())
-        if (Joystick* j = FirstJoystick(*child)) return j;
-    return nullptr;
 }
 
 }  // namespace
@@ -105,44 +93,6 @@ void Joystick::OnPointerDrag(const Touch& touch) {
 
 void Joystick::OnPointerUp(const Touch& touch, bool) {
     if (touch.fingerId == fingerId) Release();
-}
-
-void AddJoystickCommand(World& engine) {
-    namespace w = script_words;
-    engine.automationCommands["joystick"] =
-        [](std::string_view args) -> std::optional<std::string> {
-        float x = static_cast<float>(w::Number(args, "x axis"));
-        float y = static_cast<float>(w::Number(args, "y axis"));
-        glm::vec2 axes(x, y);
-        w::NoMore(args);
-        if (std::abs(axes.x) > 1.0f || std::abs(axes.y) > 1.0f)
-            throw std::runtime_error("joystick: axes must be within -1 and 1");
-        Joystick* stick = nullptr;
-        for (auto* roots : World::Current().AllRootLists())
-            for (auto& root : *roots)
-                if (!stick) stick = FirstJoystick(*root);
-        if (!stick) throw std::runtime_error("joystick: there is no joystick in the scene");
-        InputSystem* input = InputSystem::Current();
-        if (!input) throw std::runtime_error("joystick: there is no input");
-        int& finger = stick->automationFinger;
-        if (axes == glm::vec2(0.0f)) {
-            if (finger >= 0) input->InjectUp(finger);
-            finger = -1;
-            return std::nullopt;
-        }
-        glm::vec2 at = stick->PointFor(axes);
-        if (finger < 0) {
-            finger = input->FreeFingerId();
-            input->InjectDown(finger, at);
-        } else {
-            input->InjectMove(finger, at);
-        }
-        return std::nullopt;
-    };
-}
-
-void RemoveJoystickCommand(World& engine) {
-    engine.automationCommands.erase("joystick");
 }
 
 void Joystick::Reflect(TypeInfo<Joystick>& t) {

@@ -12,7 +12,6 @@
 
 namespace engine {
 
-class World;
 class RectTransform;
 
 class Joystick : public Component, public PointerHandler {
@@ -51,9 +50,5 @@ class Joystick : public Component, public PointerHandler {
     int fingerId = -1;
     glm::vec2 raw{0.0f};  ///< the finger's offset over the radius, length at most 1
 };
-
-/// The `joystick X Y` automation command.
-void AddJoystickCommand(World& engine);
-void RemoveJoystickCommand(World& engine);
 
 }  // namespace engine

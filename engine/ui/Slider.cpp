@@ -2,17 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
-#include <fmt/format.h>
-
-#include "engine/core/World.h"
-#include "engine/automation/ScriptWords.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/scene/ObjectPath.h"
-#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -133,42 +126,6 @@ void Slider::OnPointerUp(const Touch& touch, bool) {
     if (interactable && touch.phase == TouchPhase::Ended)
         SetFromScreenX(touch.position.x - grabOffset);
     fingerId = -1;
-}
-
-void AddSliderCommand(World& engine) {
-    namespace w = script_words;
-    engine.automationCommands["slider"] = [](std::string_view args) -> std::optional<std::string> {
-        std::string path = w::Required(args, "object path");
-        float target = static_cast<float>(w::Number(args, "value"));
-        w::NoMore(args);
-        GameObject* o = FindByPath(path);
-        if (!o) throw std::runtime_error("no object at '" + path + "'");
-        Slider* slider = o->GetComponent<Slider>();
-        if (!slider) throw std::runtime_error("'" + path + "' has no Slider");
-        float lo = std::min(slider->minValue, slider->maxValue);
-        float hi = std::max(slider->minValue, slider->maxValue);
-        if (!std::isfinite(target) || target < lo || target > hi)
-            throw std::runtime_error(
-                fmt::format("slider: {} is outside {}'s range {} to {}", target, path, lo, hi));
-        UiSystem* ui = UiSystem::Current();
-        if (!ui) throw std::runtime_error("slider: there is no UI");
-        glm::vec2 from = slider->ScreenPointFor(slider->value());
-        glm::vec2 to = slider->ScreenPointFor(target);
-        // A rectangle's right edge is outside it: at the top of the range the
-        // finger goes down just within.
-        if (const RectTransform* rt = slider->GetComponent<RectTransform>())
-            from.x = std::min(from.x, rt->GetScreenRect().max().x - 0.5f);
-        if (!ui->QueueDrag(from, to)) throw std::runtime_error("slider: there is no input");
-        GameObject* top = ui->Raycast(from);
-        Json out = {{"from", {ShortestDouble(from.x), ShortestDouble(from.y)}},
-                    {"to", {ShortestDouble(to.x), ShortestDouble(to.y)}},
-                    {"top", top ? Json(PathOf(*top)) : Json(nullptr)}};
-        return out.dump();
-    };
-}
-
-void RemoveSliderCommand(World& engine) {
-    engine.automationCommands.erase("slider");
 }
 
 void Slider::Reflect(TypeInfo<Slider>& t) {

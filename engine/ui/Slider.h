@@ -15,8 +15,6 @@
 
 namespace engine {
 
-class World;
-
 class Slider : public Component, public PointerHandler {
   public:
     float minValue = 0.0f;
@@ -75,9 +73,5 @@ class Slider : public Component, public PointerHandler {
     int fingerId = -1;
     float grabOffset = 0.0f;  ///< finger x minus the value's x when the handle was grabbed
 };
-
-/// The `slider PATH VALUE` automation command.
-void AddSliderCommand(World& engine);
-void RemoveSliderCommand(World& engine);
 
 }  // namespace engine

@@ -1,22 +1,16 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <stdexcept>
 
-#include "engine/automation/ScriptWords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/input/InputSystem.h"
-#include "engine/reflect/Codec.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scene/ObjectPath.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Joystick.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PointerHandler.h"
-#include "engine/ui/Slider.h"
 
 namespace engine {
 namespace {
@@ -105,37 +99,12 @@ void FillUiDrawList(UiDrawList& out) {
     }
 }
 
-UiSystem::UiSystem(World& e) : engine(e) {
-    if (auto* renderer = engine.Find<RenderSystem>()) renderer->SetUiSource(FillUiDrawList);
-    namespace w = script_words;
-    engine.automationCommands["tap"] = [this](std::string_view args) -> std::optional<std::string> {
-        std::string path = w::Required(args, "object path");
-        w::NoMore(args);
-        GameObject* o = FindByPath(path);
-        if (!o) throw std::runtime_error("no object at '" + path + "'");
-        const RectTransform* rt = o->GetComponent<RectTransform>();
-        if (!rt) throw std::runtime_error("'" + path + "' has no RectTransform");
-        InputSystem* input = InputSystem::Current();
-        if (!input) throw std::runtime_error("tap: there is no input");
-        glm::vec2 at = rt->GetScreenRect().center();
-        // Down on the next frame, up on the one after; whatever is on top then takes it.
-        int id = input->FreeFingerId();
-        input->InjectDown(id, at);
-        input->InjectUp(id);
-        GameObject* top = Raycast(at);
-        Json out = {{"at", {ShortestDouble(at.x), ShortestDouble(at.y)}},
-                    {"top", top ? Json(PathOf(*top)) : Json(nullptr)}};
-        return out.dump();
-    };
-    AddJoystickCommand(engine);
-    AddSliderCommand(engine);
+UiSystem::UiSystem(World& w) : world(w) {
+    if (auto* renderer = world.Find<RenderSystem>()) renderer->SetUiSource(FillUiDrawList);
 }
 
 UiSystem::~UiSystem() {
-    if (auto* renderer = engine.Find<RenderSystem>()) renderer->SetUiSource(nullptr);
-    engine.automationCommands.erase("tap");
-    RemoveJoystickCommand(engine);
-    RemoveSliderCommand(engine);
+    if (auto* renderer = world.Find<RenderSystem>()) renderer->SetUiSource(nullptr);
 }
 
 UiSystem* UiSystem::Current() {
@@ -151,8 +120,22 @@ GameObject* UiSystem::Raycast(glm::vec2 screenPoint) const {
     return nullptr;
 }
 
+Component* UiSystem::HandlerAt(glm::vec2 screenPoint) const {
+    GameObject* hit = Raycast(screenPoint);
+    return hit ? HandlerFor(hit) : nullptr;
+}
+
 bool UiSystem::TookTouch(int fingerId) const {
     return presses.count(fingerId) != 0;
+}
+
+bool UiSystem::QueueTap(glm::vec2 at) {
+    InputSystem* input = InputSystem::Current();
+    if (!input) return false;
+    int id = input->FreeFingerId();
+    input->InjectDown(id, at);
+    input->InjectUp(id);
+    return true;
 }
 
 bool UiSystem::QueueDrag(glm::vec2 from, glm::vec2 to) {

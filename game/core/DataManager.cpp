@@ -1,66 +1,29 @@
 #include "game/core/DataManager.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Engine.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/core/SafeFile.h"
 
 namespace encore {
 namespace fs = std::filesystem;
 using engine::Debug;
 
-namespace {
-
-std::string Errno() {
-    return std::strerror(errno);
-}
-
-// Writes `text` to `path` through a temporary file in the same folder, so a
-// crash or power loss leaves either the old file or the new one, never half.
-[[nodiscard]] std::string WriteAtomically(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + temp + ": " + Errno();
-    std::string error;
-    size_t written = 0;
-    while (written < text.size() && error.empty()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno != EINTR) error = "cannot write " + temp + ": " + Errno();
-        if (n > 0) written += static_cast<size_t>(n);
-    }
-    if (error.empty() && ::fsync(fd) != 0) error = "cannot sync " + temp + ": " + Errno();
-    if (::close(fd) != 0 && error.empty()) error = "cannot close " + temp + ": " + Errno();
-    if (error.empty() && std::rename(temp.c_str(), path.c_str()) != 0)
-        error = "cannot replace " + path + ": " + Errno();
-    if (!error.empty()) {
-        ::unlink(temp.c_str());
-        return error;
-    }
-    // Best effort: make the rename itself durable.
-    std::string folder = fs::path(path).parent_path().string();
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
-}
-
-}  // namespace
-
 void DataManager::Reflect(engine::TypeInfo<DataManager>& t) {
     t.State("gameDataSave", &DataManager::gameDataSave)
         .State("hasLoaded", &DataManager::hasLoaded)
+        .State("settings", &DataManager::settings)
         .State("saveDirectory", &DataManager::saveDirectory)
+        .Field("onSaveFailed", &DataManager::onSaveFailed)
+        .State("toldSaveFailed", &DataManager::toldSaveFailed)
+        .ReadOnly("musicVolumeStored",
+                  [](const DataManager& d) { return static_cast<int>(d.musicVolumeStored.size()); })
         .Operation("SaveData", &DataManager::SaveData)
         .Operation("LoadData", &DataManager::LoadData)
+        .Operation("SaveSettings", &DataManager::SaveSettings)
+        .Operation("LoadSettings", &DataManager::LoadSettings)
+        .Operation("SettingsFileExists", &DataManager::SettingsFileExists)
         .Operation("DeleteSaveFile", &DataManager::DeleteSaveFile)
         .Operation("SaveFileExists", &DataManager::SaveFileExists);
 }
@@ -72,6 +35,7 @@ void DataManager::Awake() {
         LoadData();
     else
         gameDataSave = GameData();
+    if (SettingsFileExists()) LoadSettings();
 }
 
 bool DataManager::SaveFileExists() const {
@@ -79,10 +43,20 @@ bool DataManager::SaveFileExists() const {
     return fs::is_regular_file(SavePath(), ec);
 }
 
+void DataManager::TellSaveFailed() {
+    // Once a run: the player needs to know the change will not last, not every time.
+    if (toldSaveFailed) return;
+    toldSaveFailed = true;
+    onSaveFailed.Invoke();
+}
+
 void DataManager::SaveData() {
-    std::string error = WriteAtomically(SavePath(), WriteGameDataXml(gameDataSave));
+    if (std::string fixed = FixMusicVolume(gameDataSave.audio.musicVolume); !fixed.empty())
+        Debug::Warningf("DataManager: {} before saving", fixed);
+    std::string error = WriteFileSafely(SavePath(), WriteGameDataXml(gameDataSave));
     if (!error.empty()) {
         Debug::Errorf("DataManager: settings not saved, the old file stays: {}", error);
+        TellSaveFailed();
         return;
     }
     Debug::Logf("DataManager: saved the settings to {}", SavePath());
@@ -94,19 +68,19 @@ void DataManager::LoadData() {
         Debug::Logf("DataManager: no save file at {}", path);
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
         MoveAside("it cannot be read");
         return;
     }
     std::string error;
-    std::optional<GameData> data = ReadGameDataXml(text.str(), error);
+    std::optional<GameData> data = ReadGameDataXml(text, error);
     if (!data) {
         MoveAside(error);
         return;
     }
+    if (std::string fixed = FixMusicVolume(data->audio.musicVolume); !fixed.empty())
+        Debug::Warningf("DataManager: {}: {}", path, fixed);
     gameDataSave = *data;
     hasLoaded = true;
     Debug::Logf("DataManager: loaded the settings from {}", path);
@@ -114,14 +88,59 @@ void DataManager::LoadData() {
 
 void DataManager::MoveAside(const std::string& reason) {
     const std::string path = SavePath();
-    std::string aside = path + ".bad";
-    std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n)
-        aside = path + ".bad" + std::to_string(n);
-    fs::rename(path, aside, ec);
+    const std::string aside = MoveFileAside(path);
     gameDataSave = GameData();
     Debug::Errorf("DataManager: {} is unusable ({}); {} and using the default settings", path,
-                  reason, ec ? "could not move it aside" : "moved it to " + aside);
+                  reason, aside.empty() ? "could not move it aside" : "moved it to " + aside);
+}
+
+void DataManager::StoreMusicVolume(float volume) {
+    gameDataSave.audio.musicVolume = volume;
+    SaveData();
+    musicVolumeStored.Invoke(gameDataSave.audio.musicVolume);
+}
+
+bool DataManager::SettingsFileExists() const {
+    std::error_code ec;
+    return fs::is_regular_file(SettingsPath(), ec);
+}
+
+void DataManager::SaveSettings() {
+    if (std::string fixed = FixLookSensitivity(settings.lookSensitivity); !fixed.empty())
+        Debug::Warningf("DataManager: {} before saving", fixed);
+    std::string error = WriteFileSafely(SettingsPath(), WritePlayerSettingsXml(settings));
+    if (!error.empty()) {
+        Debug::Errorf("DataManager: player settings not saved, the old file stays: {}", error);
+        TellSaveFailed();
+        return;
+    }
+    Debug::Logf("DataManager: saved the player settings to {}", SettingsPath());
+}
+
+void DataManager::LoadSettings() {
+    const std::string path = SettingsPath();
+    if (!SettingsFileExists()) {
+        Debug::Logf("DataManager: no settings file at {}", path);
+        return;
+    }
+    std::string text, error;
+    std::optional<PlayerSettings> read;
+    if (!ReadWholeFile(path, text))
+        error = "it cannot be read";
+    else
+        read = ReadPlayerSettingsXml(text, error);
+    if (!read) {
+        const std::string aside = MoveFileAside(path);
+        settings = PlayerSettings();
+        Debug::Errorf("DataManager: {} is unusable ({}); {} and using the default player settings",
+                      path, error,
+                      aside.empty() ? "could not move it aside" : "moved it to " + aside);
+        return;
+    }
+    if (std::string fixed = FixLookSensitivity(read->lookSensitivity); !fixed.empty())
+        Debug::Warningf("DataManager: {}: {}", path, fixed);
+    settings = *read;
+    Debug::Logf("DataManager: loaded the player settings from {}", path);
 }
 
 void DataManager::DeleteSaveFile() {

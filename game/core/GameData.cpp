@@ -1,43 +1,26 @@
 #include "game/core/GameData.h"
 
-#include <cctype>
-#include <charconv>
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include <pugixml.hpp>
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/core/ValueText.h"
 
 namespace encore {
-namespace {
 
-// The shortest text that reads back as the same float, with a dot whatever the locale.
-std::string FloatText(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
+std::string FixMusicVolume(float& volume) {
+    const float was = volume;
+    if (!std::isfinite(volume))
+        volume = GameData::Audio{}.musicVolume;
+    else
+        volume = std::clamp(volume, 0.0f, 1.0f);
+    if (volume == was) return {};
+    const char* what = std::isfinite(was) ? "is outside 0 to 1" : "is not a finite number";
+    return "musicVolume " + FloatText(was) + " " + what + ", using " + FloatText(volume);
 }
-
-bool ParseFloat(std::string_view text, float& out) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
-
-bool ParseBool(std::string_view text, bool& out) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    if (text == "true" || text == "1") return out = true, true;
-    if (text == "false" || text == "0") return out = false, true;
-    return false;
-}
-
-}  // namespace
 
 void GameData::Audio::Reflect(engine::TypeInfo<Audio>& t) {
     t.Field("musicVolume", &Audio::musicVolume);
@@ -48,6 +31,8 @@ void GameData::Reflect(engine::TypeInfo<GameData>& t) {
 }
 
 std::string WriteGameDataXml(const GameData& data) {
+    float volume = data.audio.musicVolume;
+    FixMusicVolume(volume);
     pugi::xml_document doc;
     auto decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -55,10 +40,7 @@ std::string WriteGameDataXml(const GameData& data) {
     auto root = doc.append_child("GameData");
     root.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
     root.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
-    root.append_child("audio")
-        .append_child("musicVolume")
-        .text()
-        .set(FloatText(data.audio.musicVolume).c_str());
+    root.append_child("audio").append_child("musicVolume").text().set(FloatText(volume).c_str());
     root.append_child("isTutorialFinished").text().set(data.isTutorialFinished ? "true" : "false");
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_indent | pugi::format_write_bom, pugi::encoding_utf8);

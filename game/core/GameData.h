@@ -25,8 +25,14 @@ struct GameData {
     static void Reflect(engine::TypeInfo<GameData>& t);
 };
 
+/// Makes a music volume one the game can play: a value that is not a finite number
+/// becomes the default, one outside 0 to 1 the nearer end. Returns "" when it was
+/// good already, otherwise a phrase saying what it was and what it became.
+std::string FixMusicVolume(float& volume);
+
 /// The save document, byte for byte: a UTF-8 byte-order mark, the XML
-/// declaration, <GameData> with the xsi and xsd namespaces, two-space indent.
+/// declaration, <GameData> with the xsi and xsd namespaces, two-space indent. The
+/// volume is written as FixMusicVolume leaves it.
 std::string WriteGameDataXml(const GameData& data);
 /// Reads a save document. Elements are matched by name; missing ones keep
 /// their defaults and unknown ones are skipped. Returns nothing (and says why

@@ -12,6 +12,9 @@ using engine::Debug;
 namespace {
 constexpr int kTargetFrameRate = 60;
 constexpr const char* kLoadCompleteLine = "GameManager: scene operation complete";
+// The probe asks for a status and no content: an answer with a body (a captive
+// portal's page, or a flood) is not the network it looks for.
+constexpr size_t kProbeBodyBytes = 0;
 }  // namespace
 
 void GameManager::Reflect(engine::TypeInfo<GameManager>& t) {
@@ -58,12 +61,13 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::LoadScene(std::string sceneName) {
-    if (auto* screen = loadingScreen.Get()) screen->SetActive(true);
     std::shared_ptr<engine::AsyncOperation> op = engine::Scenes().LoadSceneAsync(sceneName);
     if (!op) {
+        // No operation will complete to hide the screen: it is not shown for this one.
         Debug::Error("GameManager: cannot load scene " + sceneName);
         return;
     }
+    if (auto* screen = loadingScreen.Get()) screen->SetActive(true);
     op->completed.Add(this, [this](engine::AsyncOperation& o) { OnLoadOperationComplete(o); });
     pendingLoads.push_back(op);
     _currentScene = sceneName;
@@ -101,7 +105,7 @@ bool GameManager::CheckConnection() {
 
 engine::Routine GameManager::ConnectionProbe(std::function<void(bool)> callback) {
     std::shared_ptr<engine::WebRequest> request =
-        engine::Engine::Current().web.Get(connectionCheckUrl);
+        engine::Engine::Current().web.Get(connectionCheckUrl, kProbeBodyBytes);
     co_await engine::Until{request};
     bool connected = request->error.empty();
     callback(connected);

@@ -16,6 +16,7 @@
 #include "engine/ads/Ads.h"
 #include "engine/ads/LocalProvider.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/automation/AutomationCommands.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Gui.h"
@@ -34,7 +35,10 @@ constexpr int kLoadFrames = 30;
 
 class AdsTest : public ::testing::Test {
   protected:
-    void SetUp() override { te = std::make_unique<TestEngine>(assets.path()); }
+    void SetUp() override {
+        te = std::make_unique<TestEngine>(assets.path());
+        engine::RegisterAutomationCommands(**te);
+    }
 
     LocalProvider& Local() {
         auto* local = dynamic_cast<LocalProvider*>(Ads::provider());
@@ -212,6 +216,32 @@ TEST_F(AdsTest, CoveringAdvertHoldsGameTimeAndAudioUntilClosed) {
     te->Frames(1);
     EXPECT_FLOAT_EQ(t.timeScale, 1.0f);
     EXPECT_FLOAT_EQ(t.deltaTime, 1.0f / 60.0f);
+}
+
+TEST_F(AdsTest, FocusComingBackUnderAnAdvertLeavesTheSoundOff) {
+    auto* audio = engine::AudioSystem::Current();
+    ASSERT_NE(audio, nullptr);
+    InitializeAndLoad();
+    // Away, then an advert, then back: the advert still covers the game, so no sound.
+    (*te)->app.SetFocused(false);
+    Local().ShowInterstitial();
+    te->Frames(1);
+    (*te)->app.SetFocused(true);
+    te->Frames(1);
+    EXPECT_TRUE(audio->paused());
+    Run("ads close");
+    EXPECT_FALSE(audio->paused());
+
+    // Advert, away, advert closed while away: still silent until the game comes back.
+    te->Frames(kLoadFrames);
+    Local().ShowInterstitial();
+    te->Frames(1);
+    (*te)->app.SetFocused(false);
+    Run("ads close");
+    te->Frames(1);
+    EXPECT_TRUE(audio->paused());
+    (*te)->app.SetFocused(true);
+    EXPECT_FALSE(audio->paused());
 }
 
 TEST_F(AdsTest, CloseWithNothingCoveringIsAnError) {

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/automation/AutomationCommands.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/ObjectPath.h"
@@ -141,6 +142,75 @@ TEST_F(AudioSourceTest, PausingHoldsSourcesStill) {
     EXPECT_FALSE(speaker->isPlaying());
 }
 
+TEST_F(AudioSourceTest, LosingFocusHoldsTheSoundUntilItComesBack) {
+    speaker->Play();
+    te->Frames(12);
+    (*te)->app.SetFocused(false);
+    EXPECT_TRUE(Audio().held(engine::AudioHold::Background));
+    te->Frames(60);
+    EXPECT_TRUE(speaker->isPlaying());
+    EXPECT_NEAR(speaker->time(), 0.2f, 1e-3);
+    (*te)->app.SetFocused(true);
+    EXPECT_FALSE(Audio().paused());
+    te->Frames(12);
+    EXPECT_NEAR(speaker->time(), 0.4f, 1e-3);
+}
+
+TEST_F(AudioSourceTest, TheSoundPlaysOnlyOnceEveryHoldHasLetGo) {
+    using engine::AudioHold;
+    speaker->Play();
+    te->Frames(6);
+    // Each step lets one hold go or takes one: the sound stays off while any holds.
+    struct Step {
+        AudioHold why;
+        bool held;
+        bool pausedAfter;
+    };
+    const Step steps[] = {{AudioHold::Background, true, true},  {AudioHold::Advert, true, true},
+                          {AudioHold::Background, false, true}, {AudioHold::Code, true, true},
+                          {AudioHold::Advert, false, true},     {AudioHold::Code, false, false}};
+    float expected = 0.1f;
+    for (const Step& step : steps) {
+        Audio().Hold(step.why, step.held);
+        te->Frames(6);
+        if (!step.pausedAfter) expected += 0.1f;
+        EXPECT_EQ(Audio().paused(), step.pausedAfter) << static_cast<unsigned>(step.why);
+        EXPECT_NEAR(speaker->time(), expected, 1e-3) << static_cast<unsigned>(step.why);
+    }
+}
+
+TEST_F(AudioSourceTest, ALongFrameMovesClipsOnWithoutMixingAllOfIt) {
+    struct Case {
+        const char* name;
+        double extra;  // seconds the frame lasts beyond the usual 1/60
+    };
+    const Case cases[] = {
+        {"under a second", 0.9},
+        {"an hour", 3600.0},
+        // Mixed in full, this frame would take days.
+        {"thirty years", 1e9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        speaker->Play();
+        const double loopAt = std::fmod(radio->time() + c.extra + kFrame, 0.5);
+        // One frame that lasts extra + 1/60 s, as the loopback device sees it.
+        (*te)->time.unscaledTime += c.extra;
+        te->Frames(1);
+        EXPECT_FALSE(speaker->isPlaying()) << "the half-second clip is over";
+        EXPECT_EQ(speaker->time(), 0.0f);
+        EXPECT_TRUE(radio->isPlaying());
+        EXPECT_NEAR(radio->time(), loopAt, 2e-3);
+
+        // Frames of the usual length mix as before.
+        speaker->Play();
+        te->Frames(24);
+        EXPECT_TRUE(speaker->isPlaying());
+        EXPECT_NEAR(speaker->time(), 24 * kFrame, 1e-3);
+        EXPECT_NEAR(radio->time(), std::fmod(loopAt + 24 * kFrame, 0.5), 2e-3);
+    }
+}
+
 TEST_F(AudioSourceTest, ASourceMayOutliveTheSystem) {
     engine::GameObject loose("Loose");
     auto* source = loose.AddComponent<AudioSource>();
@@ -155,6 +225,7 @@ TEST_F(AudioSourceTest, ASourceMayOutliveTheSystem) {
 TEST_F(AudioSourceTest, TheAudioCommandListsEverySourceInSceneOrder) {
     te->Frames(6);
     std::ostringstream out;
+    engine::RegisterAutomationCommands(**te);
     engine::ScriptRunner runner(**te, out);
     EXPECT_TRUE(runner.RunLine("audio"));
     auto list = engine::Json::parse(out.str());

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "engine/automation/AutomationCommands.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "tests/support/TestEngine.h"
@@ -49,6 +50,7 @@ struct Step {
 
 class InputTouchTest : public ::testing::Test {
   protected:
+    InputTouchTest() { engine::RegisterAutomationCommands(*game); }
     void Run(const std::vector<Step>& steps) {
         auto& touch = game->automationCommands.at("touch");
         for (size_t i = 0; i < steps.size(); ++i) {

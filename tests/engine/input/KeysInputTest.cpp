@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/automation/AutomationCommands.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/reflect/Codec.h"
@@ -34,6 +35,7 @@ struct KeyStep {
 
 class KeysInputTest : public ::testing::Test {
   protected:
+    KeysInputTest() { engine::RegisterAutomationCommands(*game); }
     void Key(const std::string& args) { game->automationCommands.at("key")(args); }
     engine::InputSystem& input() { return *game->GetSubsystem<engine::InputSystem>(); }
     testing_support::TestEngine game{testing_support::TestEngine::Fixture("engine-life")};

@@ -107,10 +107,12 @@ TEST_P(BrokenProjectTest, IsRefusedWithItsReasonAndChangesNothing) {
 
     ProjectFolder broken(c.text);
     const std::string error = project.Load(broken.path());
+    // The reason names the file with its folder: the folder itself may be what is wrong.
+    const std::string expected = broken.path() + "/" + c.reason;
     if (c.wholeReason)
-        EXPECT_EQ(error, c.reason);
+        EXPECT_EQ(error, expected);
     else
-        EXPECT_EQ(error.substr(0, c.reason.size()), c.reason) << error;
+        EXPECT_EQ(error.substr(0, expected.size()), expected) << error;
     // A refused file is refused whole: nothing of it replaces what was read before.
     EXPECT_EQ(project.build, (std::vector<std::string>{"Kept"}));
     EXPECT_EQ(project.LayerIndex("Kept"), 1);
@@ -124,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenProjectTest, ::testing::ValuesIn(kBrokenPr
 TEST(ProjectTest, AMissingFileIsRefusedByName) {
     TempDir empty;
     engine::ProjectSettings project;
-    EXPECT_EQ(project.Load(empty.path()), "project.json: cannot open the file");
+    EXPECT_EQ(project.Load(empty.path()), empty.path() + "/project.json: cannot open the file");
 }
 
 TEST(ProjectTest, TheEngineDoesNotStartOnARefusedFileAndSaysWhyInOneLine) {

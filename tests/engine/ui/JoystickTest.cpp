@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "engine/automation/AutomationCommands.h"
 #include "engine/ui/Joystick.h"
 #include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestEngine.h"
@@ -22,6 +23,7 @@ constexpr float kEps = 1e-4f;
 class JoystickTest : public ::testing::Test {
   protected:
     JoystickTest() {
+        engine::RegisterAutomationCommands(*game);
         game->app.screenWidth = 1920;
         game->app.screenHeight = 1080;
         engine::GameObject& canvas = AddCanvas(*game, "Canvas").gameObject();

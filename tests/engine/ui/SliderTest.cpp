@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "engine/automation/AutomationCommands.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/ui/Label.h"
@@ -29,6 +30,7 @@ const RectSettings kFill{{0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 class SliderTest : public ::testing::Test {
   protected:
     SliderTest() {
+        engine::RegisterAutomationCommands(*game);
         game->app.screenWidth = 1920;
         game->app.screenHeight = 1080;
         canvas = &AddCanvas(*game, "Canvas").gameObject();

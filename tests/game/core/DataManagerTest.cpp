@@ -1,10 +1,20 @@
 // The saved settings on disk: defaults on a first run, a save that survives a
 // restart, crash-safe writes, and save files that cannot be used.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/core/DataManager.h"
@@ -77,7 +87,8 @@ TEST_F(DataManagerTest, SavedSettingsAreReadBackByTheNextRun) {
             EXPECT_EQ(lines[0].level, engine::LogLevel::Info) << lines[0].text;
             EXPECT_TRUE(manager->SaveFileExists());
             EXPECT_EQ(ReadFile(SaveFile()), encore::WriteGameDataXml(manager->gameDataSave));
-            EXPECT_EQ(FolderEntries(data.path()), std::vector<std::string>{"GameData.xml"})
+            EXPECT_EQ(FolderEntries(data.path()),
+                      (std::vector<std::string>{"GameData.xml", "GameData.xml.lock"}))
                 << "no temporary file is left behind";
         }
         auto game = StartGame();
@@ -88,29 +99,70 @@ TEST_F(DataManagerTest, SavedSettingsAreReadBackByTheNextRun) {
     }
 }
 
+// Files written by this process may grow to `bytes` while it lives; a write past
+// that fails (EFBIG) instead of stopping the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+
+  private:
+    rlimit saved{};
+    void (*previous)(int) = nullptr;
+};
+
 TEST_F(DataManagerTest, FailedSaveKeepsTheOldFile) {
-    auto game = StartGame();
-    DataManager* manager = AddManager<DataManager>("Data");
-    manager->gameDataSave.audio.musicVolume = 0.3f;
-    manager->SaveData();
-    const std::string before = ReadFile(SaveFile());
-    ASSERT_FALSE(before.empty());
+    struct Case {
+        const char* name;
+        std::function<void()> breakSave;
+        std::vector<std::string> entries;  // the data folder after the failed save
+    };
+    std::unique_ptr<FileSizeLimit> limit;
+    const Case cases[] = {
+        // No one, root included, can open a folder as the lock file.
+        {"the lock cannot be taken",
+         [&] { fs::create_directory(SaveFile() + ".lock"); },
+         {"GameData.xml", "GameData.xml.lock"}},
+        {"the temporary file cannot be written",
+         [&] { limit = std::make_unique<FileSizeLimit>(16); },
+         {"GameData.xml", "GameData.xml.lock"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data.path());
+        fs::create_directories(data.path());
+        auto game = StartGame();
+        DataManager* manager = AddManager<DataManager>("Data");
+        manager->gameDataSave.audio.musicVolume = 0.3f;
+        manager->SaveData();
+        const std::string before = ReadFile(SaveFile());
+        ASSERT_FALSE(before.empty());
+        fs::remove(SaveFile() + ".lock");
 
-    // A folder where the temporary file would go: no one, root included, can
-    // open it for writing.
-    fs::create_directory(SaveFile() + ".tmp");
-    game->Log();
-    manager->gameDataSave.audio.musicVolume = 0.9f;
-    manager->gameDataSave.isTutorialFinished = true;
-    manager->SaveData();
+        c.breakSave();
+        game->Log();
+        manager->gameDataSave.audio.musicVolume = 0.9f;
+        manager->gameDataSave.isTutorialFinished = true;
+        manager->SaveData();
+        limit.reset();
 
-    std::vector<engine::LogLine> lines = game->LogLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
-    EXPECT_NE(lines[0].text.find("not saved"), std::string::npos) << lines[0].text;
-    EXPECT_EQ(ReadFile(SaveFile()), before);
-    EXPECT_TRUE(fs::is_directory(SaveFile() + ".tmp")) << "what was in the way is left alone";
-    EXPECT_EQ(manager->gameDataSave.audio.musicVolume, 0.9f) << "the settings in memory stay";
+        std::vector<engine::LogLine> lines = game->LogLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
+        EXPECT_NE(lines[0].text.find("not saved"), std::string::npos) << lines[0].text;
+        EXPECT_EQ(ReadFile(SaveFile()), before);
+        EXPECT_EQ(FolderEntries(data.path()), c.entries) << "no temporary file is left behind";
+        EXPECT_EQ(manager->gameDataSave.audio.musicVolume, 0.9f) << "the settings in memory stay";
+    }
 }
 
 TEST_F(DataManagerTest, FailedReplaceLeavesNoTemporaryFile) {
@@ -126,8 +178,168 @@ TEST_F(DataManagerTest, FailedReplaceLeavesNoTemporaryFile) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
     EXPECT_NE(lines[0].text.find("not saved"), std::string::npos) << lines[0].text;
-    EXPECT_EQ(FolderEntries(data.path()), std::vector<std::string>{"GameData.xml"});
+    EXPECT_EQ(FolderEntries(data.path()),
+              (std::vector<std::string>{"GameData.xml", "GameData.xml.lock"}));
     EXPECT_EQ(FolderEntries(SaveFile()), std::vector<std::string>{"keep"});
+}
+
+TEST_F(DataManagerTest, ALinkedSaveFileIsWrittenThroughToItsTarget) {
+    struct Case {
+        const char* name;
+        std::string linkText;  // what GameData.xml points at
+        std::string target;    // the file that ends up written
+    };
+    const std::string elsewhere = data.path() + "/elsewhere";
+    const Case cases[] = {
+        {"an absolute link", elsewhere + "/real.xml", elsewhere + "/real.xml"},
+        {"a relative link", "elsewhere/real.xml", elsewhere + "/real.xml"},
+        {"a link to a link", "elsewhere/hop.xml", elsewhere + "/real.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data.path());
+        fs::create_directories(elsewhere);
+        GameData old;
+        old.audio.musicVolume = 0.2f;
+        WriteFile(elsewhere + "/real.xml", encore::WriteGameDataXml(old));
+        fs::create_symlink("real.xml", elsewhere + "/hop.xml");
+        fs::create_symlink(c.linkText, SaveFile());
+
+        auto game = StartGame();
+        DataManager* manager = AddManager<DataManager>("Data");
+        ASSERT_TRUE(manager->hasLoaded);
+        EXPECT_EQ(manager->gameDataSave.audio.musicVolume, 0.2f) << "read through the link";
+        manager->gameDataSave.audio.musicVolume = 0.6f;
+        manager->SaveData();
+
+        EXPECT_TRUE(fs::is_symlink(SaveFile())) << "the link stays a link";
+        EXPECT_EQ(fs::read_symlink(SaveFile()).string(), c.linkText);
+        EXPECT_EQ(ReadFile(c.target), encore::WriteGameDataXml(manager->gameDataSave));
+        EXPECT_EQ(FolderEntries(elsewhere),
+                  (std::vector<std::string>{"hop.xml", "real.xml", "real.xml.lock"}));
+        EXPECT_EQ(FolderEntries(data.path()),
+                  (std::vector<std::string>{"GameData.xml", "elsewhere"}));
+    }
+}
+
+TEST_F(DataManagerTest, ASaveWaitsForAnotherCopyOfTheGameAndSkipsPastAShortWait) {
+    struct Case {
+        const char* name;
+        int holdMilliseconds;  // how long the other copy keeps the lock
+        bool saved;
+    };
+    const Case cases[] = {
+        {"the other copy finishes soon", 100, true},
+        {"the other copy holds on", 3000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto game = StartGame();
+        DataManager* manager = AddManager<DataManager>("Data");
+        manager->gameDataSave.audio.musicVolume = 0.3f;
+        manager->SaveData();
+        const std::string before = ReadFile(SaveFile());
+
+        // The other copy: an open file of its own on the lock, as another process has.
+        int other = ::open((SaveFile() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.holdMilliseconds));
+            ::close(other);
+        });
+        game->Log();
+        manager->gameDataSave.audio.musicVolume = 0.8f;
+        manager->SaveData();
+        const std::string after = ReadFile(SaveFile());
+        std::vector<std::string> lines = game->Log();
+        release.join();
+
+        ASSERT_EQ(lines.size(), 1u);
+        if (c.saved) {
+            EXPECT_NE(lines[0].find("saved the settings"), std::string::npos) << lines[0];
+            EXPECT_EQ(after, encore::WriteGameDataXml(manager->gameDataSave));
+        } else {
+            EXPECT_NE(lines[0].find("another copy of the game"), std::string::npos) << lines[0];
+            EXPECT_EQ(after, before) << "nothing is written without the lock";
+        }
+        EXPECT_EQ(FolderEntries(data.path()),
+                  (std::vector<std::string>{"GameData.xml", "GameData.xml.lock"}));
+    }
+}
+
+TEST_F(DataManagerTest, TemporaryFilesOfAKilledSaveAreClearedByTheNextOne) {
+    WriteFile(SaveFile() + ".tmpAb12Cd", "half a save");
+    WriteFile(SaveFile() + ".tmp", "not one of ours");
+    WriteFile(data.path() + "/Other.xml.tmpAb12Cd", "not one of ours either");
+    auto game = StartGame();
+    DataManager* manager = AddManager<DataManager>("Data");
+    manager->SaveData();
+    EXPECT_EQ(FolderEntries(data.path()),
+              (std::vector<std::string>{"GameData.xml", "GameData.xml.lock", "GameData.xml.tmp",
+                                        "Other.xml.tmpAb12Cd"}));
+    EXPECT_EQ(ReadFile(SaveFile() + ".tmp"), "not one of ours") << "a fixed name is left alone";
+}
+
+TEST_F(DataManagerTest, AVolumeTheGameCannotPlayIsPutRightWithOneLine) {
+    struct Case {
+        const char* text;  // the saved value
+        float loaded;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"nan", 0.7f, true},  {"inf", 0.7f, true},    {"-inf", 0.7f, true},  {"-5", 0.0f, true},
+        {"1e30", 1.0f, true}, {"1.0001", 1.0f, true}, {"-0.01", 0.0f, true}, {"0", 0.0f, false},
+        {"1", 1.0f, false},   {"0.45", 0.45f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fs::remove_all(data.path());
+        fs::create_directories(data.path());
+        WriteFile(SaveFile(), std::string("<GameData><audio><musicVolume>") + c.text +
+                                  "</musicVolume></audio></GameData>");
+        auto game = StartGame();
+        DataManager* manager = AddManager<DataManager>("Data");
+        std::vector<std::string> lines = game->Log();
+        EXPECT_TRUE(manager->hasLoaded) << "the rest of the file is used";
+        EXPECT_EQ(manager->gameDataSave.audio.musicVolume, c.loaded);
+        ASSERT_EQ(lines.size(), c.logged ? 2u : 1u);
+        if (c.logged) {
+            EXPECT_NE(lines[0].find(SaveFile()), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("musicVolume"), std::string::npos) << lines[0];
+        }
+        manager->SaveData();
+        EXPECT_EQ(ReadFile(SaveFile()), encore::WriteGameDataXml(manager->gameDataSave));
+    }
+}
+
+TEST_F(DataManagerTest, AVolumeSetOutOfRangeIsNeverWritten) {
+    struct Case {
+        float volume;
+        const char* written;
+    };
+    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), "0.7"},
+                          {std::numeric_limits<float>::infinity(), "0.7"},
+                          {-std::numeric_limits<float>::infinity(), "0.7"},
+                          {-5.0f, "0"},
+                          {1e30f, "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        auto game = StartGame();
+        DataManager* manager = AddManager<DataManager>("Data");
+        manager->gameDataSave.audio.musicVolume = c.volume;
+        game->Log();
+        manager->SaveData();
+        std::vector<std::string> lines = game->Log();
+        ASSERT_EQ(lines.size(), 2u) << "one line for the volume, one for the save";
+        EXPECT_NE(lines[0].find("musicVolume"), std::string::npos) << lines[0];
+        const std::string text = ReadFile(SaveFile());
+        EXPECT_NE(text.find(std::string("<musicVolume>") + c.written + "</musicVolume>"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(manager->gameDataSave.audio.musicVolume, std::stof(c.written))
+            << "what is kept is what was written";
+    }
 }
 
 TEST_F(DataManagerTest, UnusableFileIsMovedAsideAndDefaultsAreUsed) {

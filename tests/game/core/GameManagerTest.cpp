@@ -24,6 +24,7 @@
 #include "game/core/Singleton.h"
 #include "tests/support/FieldAccess.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -155,7 +156,7 @@ TEST_F(GameManagerTest, SecondLoadBeforeTheFirstCompletes) {
     EXPECT_EQ(manager->_currentScene, "Beta");
 }
 
-TEST_F(GameManagerTest, SceneMissingFromTheBuildChangesNothingButTheScreen) {
+TEST_F(GameManagerTest, SceneMissingFromTheBuildIsRefusedAndLeavesTheScreenAsItWas) {
     GameManager* manager = SpawnSystems("prefabs/Systems.json");
     ASSERT_NE(manager, nullptr);
     manager->LoadScene("Alpha");
@@ -163,20 +164,28 @@ TEST_F(GameManagerTest, SceneMissingFromTheBuildChangesNothingButTheScreen) {
     game.Log();
     for (const char* name : {"Gamma", "alpha", "Alpha.json", ""}) {
         SCOPED_TRACE(name);
-        LoadingScreen()->SetActive(false);
         manager->LoadScene(name);
         std::vector<engine::LogLine> lines = game.LogLines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
         EXPECT_NE(lines[0].text.find("scene " + std::string(name)), std::string::npos)
             << lines[0].text;
-        EXPECT_TRUE(LoadingScreen()->activeSelf());
+        EXPECT_FALSE(LoadingScreen()->activeSelf()) << "nothing would complete to hide it";
         EXPECT_EQ(manager->_currentScene, "Alpha");
         EXPECT_EQ(FieldOf(*manager, "pendingLoads"), engine::Json::array());
         game.Frames(2);
         EXPECT_EQ(ActiveScene(), "Alpha");
-        EXPECT_TRUE(LoadingScreen()->activeSelf()) << "nothing completes to hide it";
+        EXPECT_FALSE(LoadingScreen()->activeSelf());
     }
+
+    // Refused while a good load is under way: the screen stays up for that one.
+    manager->LoadScene("Beta");
+    manager->LoadScene("Gamma");
+    EXPECT_TRUE(LoadingScreen()->activeSelf());
+    EXPECT_EQ(FieldOf(*manager, "pendingLoads").size(), 1u);
+    game.Frames(1);
+    EXPECT_EQ(ActiveScene(), "Beta");
+    EXPECT_FALSE(LoadingScreen()->activeSelf());
 }
 
 TEST_F(GameManagerTest, UnloadScene) {
@@ -334,6 +343,10 @@ void FinishWebRequests(TestEngine& game) {
 TEST(GameManagerConnection, CheckConnectionReportsThePreviousProbe) {
     FixedReplyServer answering(2, "HTTP/1.1 204 No Content");
     FixedReplyServer failing(2, "HTTP/1.1 503 Service Unavailable");
+    // A whole page arrives in time: not the empty answer the probe asks for.
+    const size_t page = 1024 * 1024;
+    testing_support::LoopbackHttpServer portal(
+        "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + std::to_string(page), page, 2);
     ClosedPort closed;
     struct Case {
         const char* name;
@@ -342,6 +355,7 @@ TEST(GameManagerConnection, CheckConnectionReportsThePreviousProbe) {
     };
     const Case cases[] = {{"server answering 204", answering.url(), true},
                           {"server answering 503", failing.url(), false},
+                          {"server answering with a page", portal.url(), false},
                           {"closed port", closed.url(), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,11 @@
+// The automation commands that stand in for the player's hands and the
+// platform: `touch`, `key` and `focus` (docs/automation.md).
+#pragma once
+
+namespace engine {
+
+class Engine;
+
+void RegisterInputCommands(Engine& engine);
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+"""The binary's command line: options it refuses (with the line that says why and
+exit code 2), runs that cannot start (exit code 1, naming what is missing), and
+good ones that run a script to its end."""
+import subprocess
+
+from encore_script import check, main
+
+# (what, arguments, exit code, text standard error holds)
+CASES = [
+    ("a folder option followed by another option", ["--data-dir", "--script", "-"], 2,
+     "--data-dir needs a folder"),
+    ("an asset folder option followed by another option", ["--assets", "--headless"], 2,
+     "--assets needs a folder"),
+    ("a script option with nothing after it", ["--headless", "--script"], 2,
+     "--script needs a file or -"),
+    ("a screen size with junk after it", ["--headless", "--screen", "1920x1080junk"], 2,
+     "--screen needs WIDTHxHEIGHT"),
+    ("a screen size with junk before it", ["--headless", "--screen", "+1920x1080"], 2,
+     "--screen needs WIDTHxHEIGHT"),
+    ("a screen size with no height", ["--headless", "--screen", "1920x"], 2,
+     "--screen needs WIDTHxHEIGHT"),
+    ("a screen size of nothing", ["--headless", "--screen", "0x0"], 2,
+     "--screen needs WIDTHxHEIGHT"),
+    ("a frame of a billion seconds", ["--headless", "--fixed-dt", "1e9"], 2,
+     "--fixed-dt must be above 0 and at most 1 second"),
+    ("an endless frame", ["--headless", "--fixed-dt", "inf"], 2,
+     "--fixed-dt must be above 0 and at most 1 second"),
+    ("a frame that is not a number", ["--headless", "--fixed-dt", "nan"], 2,
+     "--fixed-dt must be above 0 and at most 1 second"),
+    ("a frame of no time", ["--headless", "--fixed-dt", "0"], 2,
+     "--fixed-dt must be above 0 and at most 1 second"),
+    ("a frame with a unit after it", ["--headless", "--fixed-dt", "0.02s"], 2,
+     "--fixed-dt needs seconds, not '0.02s'"),
+    ("a negative frame", ["--headless", "--fixed-dt", "-0.5"], 2, "--fixed-dt needs seconds"),
+    ("an unknown option", ["--headless", "--fast"], 2, "unknown option '--fast'"),
+    ("both modes", ["--headless", "--offscreen"], 2, "choose one of"),
+    ("an offscreen screen too large for a GL surface",
+     ["--offscreen", "--screen", "100000x100000"], 1, "no GL context"),
+    ("an asset folder that is not there", ["--headless", "--assets", "/nonexistent"], 1,
+     "/nonexistent/project.json: cannot open the file"),
+]
+
+# Good command lines: (what, arguments, the screen the engine reports)
+GOOD = [
+    ("the longest frame allowed", ["--headless", "--fixed-dt", "1"], [1920, 1080]),
+    ("a short frame and a small screen", ["--headless", "--fixed-dt", "0.005", "--screen",
+                                          "640x360"], [640, 360]),
+]
+
+
+def launch(binary, data_dir, args, script):
+    try:
+        return subprocess.run([binary, "--data-dir", data_dir, *args], input=script,
+                              capture_output=True, text=True, timeout=60)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def test(binary, data_dir):
+    for what, args, code, text in CASES:
+        proc = launch(binary, data_dir, [*args, "--script", "-"] if "--script" not in args
+                      else args, "quit\n")
+        check(proc is not None, f"{what}: {args} did not end within a minute")
+        check(proc.returncode == code,
+              f"{what}: {args} exits {proc.returncode}, wanted {code}\n{proc.stderr}")
+        check(text in proc.stderr, f"{what}: {args} should say {text!r}:\n{proc.stderr}")
+        check(proc.stdout == "", f"{what}: nothing goes to standard output: {proc.stdout!r}")
+
+    for what, args, screen in GOOD:
+        proc = launch(binary, data_dir, [*args, "--script", "-"], "frames 2\nengine\n")
+        check(proc is not None, f"{what}: {args} did not end within a minute")
+        check(proc.returncode == 0, f"{what}: {args} exits {proc.returncode}\n{proc.stderr}")
+        check(f'"screen":{screen}'.replace(" ", "") in proc.stdout.replace(" ", ""),
+              f"{what}: {proc.stdout}")
+
+
+if __name__ == "__main__":
+    main(test)
