@@ -3,7 +3,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-# The sanitizer builds use clang and keep to folders of their own.
+# The sanitizer builds use clang and keep to folders of their own; warnings
+# are clang-check's business, so they do not stop these builds.
 FUZZ_BUILD ?= build-fuzz
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_SECONDS ?= 60
@@ -61,7 +62,8 @@ bench: build
 fuzz-build:
 	@bash scripts/setup.sh --sanitizers
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-		-DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DENCORE_FUZZ=ON -DENCORE_TESTS=OFF -DENCORE_BENCH=OFF
+		-DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DENCORE_FUZZ=ON -DENCORE_TESTS=OFF -DENCORE_BENCH=OFF \
+		-DENCORE_WERROR=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 fuzz: fuzz-build
@@ -72,7 +74,7 @@ sanitize:
 	@bash scripts/setup.sh --sanitizers
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-		-DENCORE_BENCH=OFF
+		-DENCORE_BENCH=OFF -DENCORE_WERROR=OFF
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && \
 		LD_PRELOAD="$(MESA_LIBS)" \
