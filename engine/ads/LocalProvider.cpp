@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine::ads {
 namespace {
@@ -70,7 +72,8 @@ AdsSettings AdsSettings::Load(const std::string& file, std::string& error) {
         if (!in) throw std::runtime_error("cannot be read");
         std::stringstream buffer;
         buffer << in.rdbuf();
-        Json j = Json::parse(buffer.str());
+        Json j;
+        if (std::string e = ParseJsonText(buffer.str(), j); !e.empty()) throw std::runtime_error(e);
         if (!j.is_object()) throw std::runtime_error("is not a JSON object");
         AdsSettings read;
         for (auto& item : j.items()) {
@@ -87,8 +90,10 @@ AdsSettings AdsSettings::Load(const std::string& file, std::string& error) {
                 out = value.get<bool>();
             };
             auto seconds = [&](float& out) {
+                // Past a float's range the value could not be narrowed.
                 if (!value.is_number() || !std::isfinite(value.get<double>()) ||
-                    value.get<double>() < 0)
+                    value.get<double>() < 0 ||
+                    value.get<double>() > std::numeric_limits<float>::max())
                     throw std::runtime_error("'" + key +
                                              "' must be a number of seconds, 0 or more");
                 out = value.get<float>();

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 #include "engine/reflect/Codec.h"
 
@@ -50,6 +51,11 @@ class AssetCache {
 
 /// The full file path of an asset path ("models/robot.glb").
 std::string AssetFile(std::string_view assetPath);
+
+/// Reads an asset file whole; returns "" or what is wrong ("cannot open the
+/// file", "a folder, not a file", "cannot read the file").
+[[nodiscard]] std::string ReadAssetBytes(std::string_view assetPath,
+                                         std::vector<unsigned char>& bytes);
 
 /// Asset references are written as asset paths, or null.
 template <Asset T>
