@@ -54,6 +54,7 @@ fi
 
 cmake -S . -B "$BUILD" "${flags[@]}" -DCMAKE_PREFIX_PATH="$gtest" -DGTest_DIR="$gtest/lib/cmake/GTest" \
       -DENCORE_FMT_HEADER_ONLY=ON -DENCORE_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j "$JOBS" --target encore_tests
-# The unit tests; the end-to-end scripts drive the binary and stay with `make test`.
+cmake --build "$BUILD" -j "$JOBS" --target encore_tests fuzz_replay
+# The unit tests and the readers' kept fuzz inputs; the end-to-end scripts drive the
+# binary and stay with `make test`.
 cd "$BUILD" && ctest --output-on-failure -j "$JOBS" -E '^(e2e|layering)\.'

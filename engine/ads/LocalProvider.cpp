@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine::ads {
 namespace {
@@ -68,7 +70,11 @@ AdsSettings AdsSettings::Load(const std::string& assetsFolder, std::string& erro
         std::vector<unsigned char> bytes;
         if (!ReadAssetBytes(assetsFolder, kFileName, bytes).empty())
             throw std::runtime_error("cannot be read");
-        Json j = Json::parse(bytes);
+        Json j;
+        if (std::string e = ParseJsonText(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), j);
+            !e.empty())
+            throw std::runtime_error(e);
         if (!j.is_object()) throw std::runtime_error("is not a JSON object");
         AdsSettings read;
         for (auto& item : j.items()) {
@@ -85,8 +91,10 @@ AdsSettings AdsSettings::Load(const std::string& assetsFolder, std::string& erro
                 out = value.get<bool>();
             };
             auto seconds = [&](float& out) {
+                // Past a float's range the value could not be narrowed.
                 if (!value.is_number() || !std::isfinite(value.get<double>()) ||
-                    value.get<double>() < 0)
+                    value.get<double>() < 0 ||
+                    value.get<double>() > std::numeric_limits<float>::max())
                     throw std::runtime_error("'" + key +
                                              "' must be a number of seconds, 0 or more");
                 out = value.get<float>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 
 #include "engine/anim/AnimationSystem.h"
@@ -9,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -69,10 +71,11 @@ void FindByName(const GameObject& root, const std::string& name, Transform*& fou
     }
 }
 
-[[nodiscard]] std::string ReadController(const std::vector<unsigned char>& bytes,
-                                         AnimatorController& c) {
-    Json j = Json::parse(bytes, nullptr, false);
-    if (j.is_discarded()) return "bad JSON";
+}  // namespace
+
+std::string AnimatorController::Read(std::string_view text, AnimatorController& c) {
+    Json j;
+    if (std::string e = ParseJsonText(text, j); !e.empty()) return e;
     if (!j.is_object()) return "expected an object";
     for (auto& [key, value] : j.items()) {
         (void)value;
@@ -121,8 +124,6 @@ void FindByName(const GameObject& root, const std::string& name, Transform*& fou
     return {};
 }
 
-}  // namespace
-
 const AnimatorController::State* AnimatorController::Find(int hash) const {
     for (const State& s : states)
         if (s.hash == hash) return &s;
@@ -136,11 +137,12 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(std::string_vi
             auto c = std::make_shared<AnimatorController>();
             c->assetPath = std::string(path);
             std::vector<unsigned char> bytes;
-            if (std::string unread = ReadAssetBytes(c->assetPath, bytes); !unread.empty()) {
-                err = unread;
-                return nullptr;
-            }
-            if (std::string what = ReadController(bytes, *c); !what.empty()) {
+            std::string what = ReadAssetBytes(path, bytes);
+            if (what.empty())
+                what = Read(
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                    *c);
+            if (!what.empty()) {
                 err = c->assetPath + ": " + what;
                 return nullptr;
             }

@@ -39,6 +39,8 @@ struct AnimatorController {
 
     const State* Find(int hash) const;
     static std::shared_ptr<AnimatorController> LoadAsset(std::string_view path, std::string& error);
+    /// Fills `out` from a controller file's text; returns "" or what is wrong.
+    static std::string Read(std::string_view text, AnimatorController& out);
 };
 
 class Animator : public Component {

@@ -27,7 +27,7 @@ std::string ReadAssetBytes(std::string_view assetsFolder, std::string_view asset
                            std::vector<unsigned char>& bytes) {
     bytes.clear();
     SDL_RWops* file = SDL_RWFromFile(Join(assetsFolder, assetPath).c_str(), "rb");
-    if (!file) return std::string(assetPath) + ": cannot open the file";
+    if (!file) return "cannot open the file";
     // The size is only a hint (a phone's packaged assets know it, a pipe does
     // not): reading goes on to the end either way.
     const Sint64 size = SDL_RWsize(file);
@@ -42,7 +42,7 @@ std::string ReadAssetBytes(std::string_view assetsFolder, std::string_view asset
     SDL_RWclose(file);
     if (failed) {
         bytes.clear();
-        return std::string(assetPath) + ": cannot read the file";
+        return "cannot read the file";
     }
     return {};
 }

@@ -52,8 +52,9 @@ class AssetCache {
 /// Every asset is read whole through here, on SDL's files (SDL_RWops), so the
 /// same call finds it in a desktop folder, a phone's app package or a
 /// browser's preloaded files. Reads `assetPath` in the asset folder
-/// (Application().assetsPath) into `bytes`; returns "" or
-/// "models/robot.glb: cannot open the file" (or "cannot read").
+/// (Application().assetsPath) into `bytes`; returns "" or what is wrong
+/// ("cannot open the file", "cannot read the file"), which the caller puts
+/// after the asset's path.
 [[nodiscard]] std::string ReadAssetBytes(std::string_view assetPath,
                                          std::vector<unsigned char>& bytes);
 /// The same from another asset folder, for a folder read before or without an

@@ -1,7 +1,6 @@
 #include "engine/core/FloatText.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include <fast_float/fast_float.h>
 #include <fmt/format.h>
@@ -16,7 +15,8 @@ struct Decimal {
     int exponent = 0;
 };
 
-Decimal ShortestDigits(float magnitude) {
+template <class T>
+Decimal ShortestDigits(T magnitude) {
     // fmt finds the shortest digits (Dragonbox); its layout differs from
     // to_chars's, so only the digits and their place are taken from it.
     const std::string text = fmt::format("{}", magnitude);
@@ -46,16 +46,17 @@ std::string Scientific(const Decimal& d) {
     return out + fmt::format("e{}{:02}", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
 }
 
-std::string Fixed(const Decimal& d, float magnitude) {
+template <class T>
+std::string Fixed(const Decimal& d, T magnitude) {
     const int count = static_cast<int>(d.digits.size());
     if (d.exponent < 0)
         return "0." + std::string(static_cast<size_t>(-d.exponent - 1), '0') + d.digits;
     if (d.exponent >= count - 1) {
         // A whole number: of the texts this long, to_chars takes the one
         // nearest the value, which is the value itself (123456792, not
-        // 123456790). Fixed only wins below 1e14, far inside 64 bits; past
-        // that the length is all that counts.
-        if (d.exponent < 19) return fmt::format("{}", static_cast<std::uint64_t>(magnitude));
+        // 123456790). Fixed only wins below 1e14 for a float and 1e22 for a
+        // double; past that the length is all that counts.
+        if (d.exponent < 23) return fmt::format("{:.0f}", static_cast<double>(magnitude));
         return d.digits + std::string(static_cast<size_t>(d.exponent - count + 1), '0');
     }
     return d.digits.substr(0, static_cast<size_t>(d.exponent) + 1) + "." +
@@ -63,38 +64,65 @@ std::string Fixed(const Decimal& d, float magnitude) {
 }
 
 template <class T>
-bool ParseWhole(std::string_view text, T& out) {
-    if (text.empty()) return false;
-    const char* first = text.data();
-    const char* last = first + text.size();
+FloatChars FromChars(const char* first, const char* last, T& out) {
     T value = 0;
     auto [end, ec] = fast_float::from_chars(first, last, value);
-    if (ec != std::errc() || end != last) return false;
+    if (ec != std::errc()) return {end, ec};
     // fast_float rounds an overflow to infinity and an underflow to zero where
     // std::from_chars says the text is out of range: tell them apart by the text.
-    std::string_view number = text.substr(text.front() == '-' ? 1 : 0);
+    std::string_view number(first, static_cast<size_t>(end - first));
+    if (!number.empty() && number.front() == '-') number.remove_prefix(1);
     const bool spelledInfinity = !number.empty() && (number[0] == 'i' || number[0] == 'I');
-    if (std::isinf(value) && !spelledInfinity) return false;
+    if (std::isinf(value) && !spelledInfinity) return {end, std::errc::result_out_of_range};
     if (value == 0) {
         std::string_view mantissa = number.substr(0, number.find_first_of("eE"));
-        if (mantissa.find_first_of("123456789") != std::string_view::npos) return false;
+        if (mantissa.find_first_of("123456789") != std::string_view::npos)
+            return {end, std::errc::result_out_of_range};
     }
+    out = value;
+    return {end, std::errc()};
+}
+
+template <class T>
+bool ParseWhole(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    const char* last = text.data() + text.size();
+    T value = 0;
+    auto [end, ec] = FromChars(text.data(), last, value);
+    if (ec != std::errc() || end != last) return false;
     out = value;
     return true;
 }
 
-}  // namespace
-
-std::string FloatText(float value) {
+template <class T>
+std::string Text(T value) {
     if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
     const std::string sign = std::signbit(value) ? "-" : "";
-    const float magnitude = std::fabs(value);
+    const T magnitude = std::fabs(value);
     if (std::isinf(magnitude)) return sign + "inf";
     if (magnitude == 0) return sign + "0";
     const Decimal d = ShortestDigits(magnitude);
     std::string fixed = Fixed(d, magnitude);
     std::string scientific = Scientific(d);
     return sign + (scientific.size() < fixed.size() ? scientific : fixed);
+}
+
+}  // namespace
+
+std::string FloatText(float value) {
+    return Text(value);
+}
+
+std::string FloatText(double value) {
+    return Text(value);
+}
+
+FloatChars FloatFromChars(const char* first, const char* last, float& out) {
+    return FromChars(first, last, out);
+}
+
+FloatChars FloatFromChars(const char* first, const char* last, double& out) {
+    return FromChars(first, last, out);
 }
 
 bool ParseFloat(std::string_view text, float& out) {

@@ -1,5 +1,7 @@
 #include "engine/model/Model.h"
 
+#include <iterator>
+
 #include "engine/assets/Asset.h"
 #include "engine/model/AnimationClip.h"
 #include "engine/model/GltfImport.h"
@@ -7,12 +9,9 @@
 namespace engine {
 namespace {
 
-// "" or the line that says why the model cannot be read, naming the file.
-[[nodiscard]] std::string ReadModelFile(const std::string& name,
-                                        std::vector<unsigned char>& bytes) {
-    if (name.empty()) return ": no model file named";
-    if (std::string error = ReadAssetBytes(name, bytes); !error.empty()) return error;
-    if (bytes.empty()) return name + ": the file is empty";
+[[nodiscard]] std::string ReadFile(std::string_view path, std::vector<unsigned char>& bytes) {
+    if (std::string e = ReadAssetBytes(path, bytes); !e.empty()) return e;
+    if (bytes.empty()) return "the file is empty";
     return {};
 }
 
@@ -22,13 +21,11 @@ std::shared_ptr<Model> Model::LoadAsset(std::string_view path, std::string& erro
     return AssetCache::Get<Model>(path, error, [&](std::string& err) -> std::shared_ptr<Model> {
         std::string name(path);
         std::vector<unsigned char> bytes;
-        if (std::string unread = ReadModelFile(name, bytes); !unread.empty()) {
-            err = unread;
-            return nullptr;
-        }
+        std::string what = name.empty() ? "no model file named" : ReadFile(name, bytes);
         auto model = std::make_shared<Model>();
         model->assetPath = name;
-        if (std::string what = ImportGlb(bytes, name, *model); !what.empty()) {
+        if (what.empty()) what = ImportGlb(bytes, name, *model);
+        if (!what.empty()) {
             err = name + ": " + what;
             return nullptr;
         }

@@ -1,5 +1,7 @@
 #include "engine/model/Texture.h"
 
+#include <iterator>
+
 #include <stb/stb_image.h>
 
 #include "engine/assets/Asset.h"
@@ -9,8 +11,8 @@ namespace engine {
 std::shared_ptr<Texture> Texture::LoadAsset(std::string_view path, std::string& error) {
     return AssetCache::Get<Texture>(path, error, [&](std::string& err) -> std::shared_ptr<Texture> {
         std::vector<unsigned char> bytes;
-        if (std::string unread = ReadAssetBytes(path, bytes); !unread.empty()) {
-            err = unread;
+        if (std::string e = ReadAssetBytes(path, bytes); !e.empty()) {
+            err = std::string(path) + ": " + e;
             return nullptr;
         }
         int w = 0, h = 0, channels = 0;

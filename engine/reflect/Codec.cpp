@@ -10,4 +10,12 @@ double ShortestDouble(float v) {
     return d;
 }
 
+namespace detail {
+
+std::string NumberText(const Json& j) {
+    return j.dump();
+}
+
+}  // namespace detail
+
 }  // namespace engine

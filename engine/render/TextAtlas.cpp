@@ -50,7 +50,10 @@ TextAtlas::~TextAtlas() = default;
 bool TextAtlas::Load(const std::string& assetsFolder, const std::string& fontFile,
                      std::string& error) {
     std::vector<unsigned char> bytes;
-    if (error = ReadAssetBytes(assetsFolder, fontFile, bytes); !error.empty()) return false;
+    if (std::string unread = ReadAssetBytes(assetsFolder, fontFile, bytes); !unread.empty()) {
+        error = fontFile + ": " + unread;
+        return false;
+    }
     auto parsed = std::make_unique<stbtt_fontinfo>();
     if (bytes.empty() ||
         !stbtt_InitFont(parsed.get(), bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {

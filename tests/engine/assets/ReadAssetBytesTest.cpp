@@ -1,5 +1,5 @@
 // Every asset is read through ReadAssetBytes: whole and byte for byte, from the
-// engine's asset folder or a given one, with one line naming a file it cannot read.
+// engine's asset folder or a given one, saying why a file cannot be read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,15 +43,15 @@ TEST(ReadAssetBytes, ReadsTheWholeFileByteForByte) {
     }
 }
 
-TEST(ReadAssetBytes, NamesTheFileItCannotRead) {
+TEST(ReadAssetBytes, SaysWhyAFileCannotBeRead) {
     TempDir assets;
     std::filesystem::create_directories(assets.path() + "/scenes/Folder.json");
     struct Case {
         const char* path;
         const char* error;
     };
-    for (const Case& c : {Case{"scenes/Missing.json", "scenes/Missing.json: cannot open the file"},
-                          Case{"scenes/Folder.json", "scenes/Folder.json: cannot read the file"}}) {
+    for (const Case& c : {Case{"scenes/Missing.json", "cannot open the file"},
+                          Case{"scenes/Folder.json", "cannot read the file"}}) {
         SCOPED_TRACE(c.path);
         std::vector<unsigned char> bytes = {1};
         EXPECT_EQ(engine::ReadAssetBytes(assets.path(), c.path, bytes), c.error);
@@ -71,7 +71,7 @@ TEST(ReadAssetBytes, ResolvesAgainstTheEnginesAssetFolder) {
     std::vector<unsigned char> got;
     ASSERT_EQ(engine::ReadAssetBytes("project.json", got), "");
     EXPECT_EQ(got, want);
-    EXPECT_EQ(engine::ReadAssetBytes("no/such.glb", got), "no/such.glb: cannot open the file");
+    EXPECT_EQ(engine::ReadAssetBytes("no/such.glb", got), "cannot open the file");
 }
 
 }  // namespace
