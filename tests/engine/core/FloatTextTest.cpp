@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "engine/core/FloatText.h"
 
 namespace {
 
+using engine::FloatFromChars;
 using engine::FloatText;
 using engine::ParseFloat;
 
@@ -61,6 +63,29 @@ TEST(FloatText, WritesTheShortestTextInToCharsLayout) {
     }
 }
 
+TEST(FloatText, WritesDoublesInTheSameLayout) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.1, "0.1"},
+        {1e9, "1e+09"},
+        {123456.0, "123456"},
+        {1e15, "1e+15"},
+        {1e21, "1e+21"},
+        {1152921504606846976.0,
+         "1152921504606846976"},  // 2^60: the value, not 1.152921504606847e+18
+        {1e-7, "1e-07"},
+        {5e-324, "5e-324"},
+        {-1.7976931348623157e308, "-1.7976931348623157e+308"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FloatText(c.value), c.text);
+    }
+}
+
 TEST(FloatText, EveryTextReadsBackAsTheSameFloat) {
     // A sweep over all the bit patterns, every sign and exponent.
     for (uint64_t bits = 0; bits <= 0xffffffffu; bits += 7919) {
@@ -87,7 +112,48 @@ TEST(FloatText, MatchesTheStandardLibrarysToChars) {
         ASSERT_EQ(FloatText(v), std::string(buf, end)) << "bits " << bits;
     }
 }
+
+TEST(FloatText, MatchesTheStandardLibrarysToCharsForDoubles) {
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        const uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        char buf[64];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        ASSERT_EQ(ec, std::errc());
+        ASSERT_EQ(FloatText(v), std::string(buf, end)) << "bits " << bits;
+    }
+}
 #endif
+
+TEST(FloatFromChars, StopsWhereFromCharsStopsAndSaysWhy) {
+    struct Case {
+        const char* text;
+        size_t end;
+        std::errc ec;
+    };
+    const Case cases[] = {
+        {"1.5x", 3, std::errc()},
+        {"-2e3 left", 4, std::errc()},
+        {"1e999x", 5, std::errc::result_out_of_range},
+        {"1e-999", 6, std::errc::result_out_of_range},
+        {"infinity!", 8, std::errc()},
+        {"x1", 0, std::errc::invalid_argument},
+        {"+1", 0, std::errc::invalid_argument},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        double v = 42.0;
+        auto [end, ec] = FloatFromChars(text.data(), text.data() + text.size(), v);
+        EXPECT_EQ(static_cast<size_t>(end - text.data()), c.end);
+        EXPECT_EQ(ec, c.ec);
+        if (ec != std::errc()) {
+            EXPECT_EQ(v, 42.0) << "a refused number leaves the value alone";
+        }
+    }
+}
 
 TEST(ParseFloat, TakesTheWholeTextAsFromCharsWould) {
     struct Case {
