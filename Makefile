@@ -4,7 +4,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test stress soak bench clang-check format clean
+.PHONY: setup configure build run test stress soak bench clang-check format clean \
+        web-setup web web-run web-test
 
 setup:
 	@bash scripts/setup.sh
@@ -44,6 +45,26 @@ bench: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# The web build: the game as a page (index.html, encore.js/.wasm/.data) in
+# build-web/. Its own set-up installs Emscripten, Chromium and the test's npm
+# packages; the libraries it builds with emcc are cached in ~/.cache/encore-web.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+
+web-setup: setup
+	@bash scripts/setup-web.sh
+
+web: web-setup
+	@JOBS=$(JOBS) bash scripts/web-build.sh $(WEB_BUILD)
+
+web-run: web
+	@echo "Encore is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
+# Plays the page in Chromium at phone sizes, by touch, and reads the game's state.
+web-test: web
+	node tests/web/play.mjs $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  emscripten dpkg-dev vorbis-tools python3-fonttools chromium nodejs npm
+  emscripten dpkg-dev vorbis-tools fonttools libfast-float-dev chromium nodejs npm
 )
 
 sudo=""

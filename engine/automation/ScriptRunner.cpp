@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/core/FloatChars.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -65,7 +66,7 @@ void NoMore(std::string_view rest) {
 
 double Number(const std::string& word, const char* what) {
     double v = 0;
-    auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    auto [p, ec] = FromChars(word.data(), word.data() + word.size(), v);
     if (ec != std::errc() || p != word.data() + word.size())
         throw ScriptError(std::string(what) + " must be a number, not '" + word + "'");
     return v;

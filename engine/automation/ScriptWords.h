@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FloatChars.h"
+
 namespace engine::script_words {
 
 /// Takes the next word; a word in double quotes is read as a JSON string.
@@ -46,7 +48,7 @@ inline std::string Required(std::string_view& rest, const std::string& what) {
 inline double Number(std::string_view& rest, const std::string& what) {
     std::string word = Required(rest, what);
     double v = 0;
-    auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    auto [p, ec] = engine::FromChars(word.data(), word.data() + word.size(), v);
     if (ec != std::errc() || p != word.data() + word.size())
         throw std::runtime_error(what + " must be a number, not '" + word + "'");
     return v;

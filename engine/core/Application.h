@@ -41,4 +41,10 @@ struct ApplicationState {
 /// created if needed, without the trailing separator.
 std::string DefaultPersistentDataPath();
 
+/// Makes what was just written under the persistent data folder outlast the
+/// app. On a desktop or a phone a written file is already kept; a browser page
+/// holds the folder in memory over IndexedDB and copies it there now, in the
+/// background (a failure is one warning; the page's copy stays).
+void PersistDataFolder();
+
 }  // namespace engine

@@ -8,7 +8,19 @@
 //   StartCoroutine(Blink());
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// An older libc++ (Emscripten's) keeps the coroutine library under
+// experimental; the compiler and this code find it under std all the same.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <exception>
 #include <functional>
 #include <memory>

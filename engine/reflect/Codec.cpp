@@ -1,14 +1,14 @@
 #include "engine/reflect/Codec.h"
 
-#include <charconv>
+#include "engine/core/FloatChars.h"
 
 namespace engine {
 
 double ShortestDouble(float v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = ToChars(buf, buf + sizeof buf, v);
     double d = v;
-    if (ec == std::errc()) std::from_chars(buf, end, d);
+    if (ec == std::errc()) FromChars(buf, end, d);
     return d;
 }
 

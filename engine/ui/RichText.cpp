@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/FloatChars.h"
+
 namespace engine {
 namespace {
 
@@ -44,7 +46,7 @@ std::optional<float> ParseSize(std::string_view value, float current) {
     bool percent = !value.empty() && value.back() == '%';
     if (percent) value.remove_suffix(1);
     float n = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    auto [end, ec] = FromChars(value.data(), value.data() + value.size(), n);
     if (value.empty() || ec != std::errc() || end != value.data() + value.size()) return {};
     if (percent) n = current * n / 100.0f;
     if (!std::isfinite(n) || n <= 0.0f) return {};

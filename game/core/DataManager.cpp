@@ -168,6 +168,7 @@ void DataManager::SaveData() {
         return;
     }
     Debug::Logf("DataManager: saved the settings to {}", SavePath());
+    engine::PersistDataFolder();
 }
 
 void DataManager::LoadData() {
@@ -216,6 +217,7 @@ void DataManager::DeleteSaveFile() {
         return;
     }
     Debug::Logf("DataManager: deleted the save file {}", SavePath());
+    engine::PersistDataFolder();
 }
 
 }  // namespace encore

@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/core/FloatChars.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace encore {
@@ -16,7 +17,7 @@ namespace {
 // The shortest text that reads back as the same float, with a dot whatever the locale.
 std::string FloatText(float v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : "0";
 }
 
@@ -25,7 +26,7 @@ bool ParseFloat(std::string_view text, float& out) {
         text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
         text.remove_suffix(1);
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/core/FloatChars.h"
+
 namespace encore {
 
 namespace {
@@ -24,7 +26,7 @@ const std::locale& PlayerLocale() {
 
 std::string NumberToText(float value, const std::locale& locale) {
     char digits[32];
-    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    auto [end, error] = engine::ToChars(digits, digits + sizeof digits, value);
     std::string text(digits, error == std::errc() ? end : digits);
     const char separator = std::use_facet<std::numpunct<char>>(locale).decimal_point();
     for (char& c : text)
