@@ -13,9 +13,13 @@ Module.preRun.push(function () {
 });
 
 // One copy at a time: a save during a copy asks for one more afterwards.
+// encoreDataCopying tells whether a copy is still under way.
 (function () {
   var copying = false;
   var again = false;
+  Module.encoreDataCopying = function () {
+    return copying || again;
+  };
   Module.encorePersistData = function () {
     if (copying) {
       again = true;

@@ -251,7 +251,10 @@ async function play(browser, base, view) {
     const handle = await s.centre(`${slider}/Handle`);
     const to = await s.toPage(tx + ((target - minValue) / (maxValue - minValue)) * tw, ty + th / 2);
     await s.drag(handle, { x: to.x, y: handle.y });
-    const moved = await s.q(`get ${slider} Slider.value`);
+    const moved = await s.waitFor('the slider to move', async () => {
+      const v = await s.q(`get ${slider} Slider.value`);
+      return v === target ? v : false;
+    }, 5000).catch(() => s.q(`get ${slider} Slider.value`));
     check(moved === target, `dragging the volume slider sets it from ${value} to ${target}: ${moved}`);
     const audioAfter = await s.waitFor('the audio context to run', () =>
       page.evaluate(() => {
@@ -262,7 +265,8 @@ async function play(browser, base, view) {
 
     // The volume survives a reload: the save went to IndexedDB.
     const label = await s.q('get Canvas/Volume/Value Label.text');
-    await sleep(500);
+    // Each save starts its copy to IndexedDB at once: none under way means the last one is kept.
+    await s.waitFor('the save to reach IndexedDB', () => page.evaluate(() => !Module.encoreDataCopying()), 10000);
     await page.reload();
     await s.waitFor('the game to start again', () => s.started());
     await s.waitFor('the main menu again', () => s.loaded('MainMenu'));
@@ -302,6 +306,7 @@ async function play(browser, base, view) {
     const from = await s.toPage(lx + lw * 0.45, ly + lh * 0.5);
     const dragTo = await s.toPage(lx + lw * 0.75, ly + lh * 0.5);
     await s.drag(from, dragTo);
+    await sleep(300); // the last moves reach the game a frame or two later
     const yaw1 = (await s.q('get Player Transform.eulerAngles'))[1];
     const turned = Math.abs(((yaw1 - yaw0 + 540) % 360) - 180);
     check(turned > 5, `a drag turns the view: yaw ${yaw0.toFixed(1)} -> ${yaw1.toFixed(1)}`);
@@ -337,8 +342,29 @@ async function play(browser, base, view) {
     const size = Math.max(40, Math.round(sh * 0.1));
     const margin = Math.round(sh * 0.03);
     await s.tapAt(await s.toPage(sw - margin - size / 2, sh - margin - size / 2));
-    const after = await s.q('ads');
+    // A frame or two passes before the game sees the finger lift.
+    const after = await s.waitFor('the advert to close', async () => {
+      const a = await s.q('ads');
+      return a.interstitialVisible ? false : a;
+    }, 5000).catch(() => s.q('ads'));
     check(!after.interstitialVisible && after.interstitialsShown === 1, `its close button closes it: ${JSON.stringify(after)}`);
+
+    // The connectivity check asks the browser (a probe of another site is blocked in a page).
+    await s.q('call Systems GameManager.CheckConnection');
+    const online = await s.waitFor('the connectivity probe', () => s.q('get Systems GameManager.isConnected'), 5000).catch(() => false);
+    check(online === true, `the connectivity check says online in the browser: ${online}`);
+
+    // Turning the phone: the canvas and the game's screen follow.
+    if (view.width > view.height) {
+      await page.setViewport({ width: view.height, height: view.width, deviceScaleFactor: DPR, isMobile: true, hasTouch: true });
+      const want = [view.height * ratio, view.width * ratio];
+      const turnedScreen = await s.waitFor('the screen to turn', async () => {
+        const sc = (await s.q('engine')).screen;
+        return sc[0] === want[0] && sc[1] === want[1] ? sc : false;
+      }, 10000).catch(() => false);
+      check(turnedScreen !== false, `after turning to portrait the game draws ${want} pixels: ${turnedScreen}`);
+      await s.screenshot('turned');
+    }
 
     const problems = await s.problems();
     check(problems.length === 0, `no warning or error in the game's log: ${JSON.stringify(problems)}`);
