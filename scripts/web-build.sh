@@ -21,6 +21,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 else
   cmake "$build" "${cmake_args[@]}" >/dev/null
 fi
+# Called from make: the inner build keeps its own job count and stays quiet about folders.
+unset MAKEFLAGS MAKELEVEL
 cmake --build "$build" -j "$jobs"
 for f in index.html encore.js encore.wasm encore.data encore-data.js; do
   [ -f "$build/$f" ] || { echo "web-build: $build/$f was not made" >&2; exit 1; }
