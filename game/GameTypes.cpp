@@ -18,8 +18,11 @@
 #include "game/ui/AdsManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/BackButtonHandler.h"
+#include "game/ui/CaptionBar.h"
 #include "game/ui/FocusLossHandler.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/SettingsCard.h"
+#include "game/ui/TimedNotice.h"
 #include "game/ui/UIManager.h"
 #include "game/util/FrameTimeOverlay.h"
 #include "game/util/OnCollisionEvent.h"
@@ -47,11 +50,14 @@ void RegisterGameTypes() {
     TypeRegistry::Register<UIManager>("UIManager");
     TypeRegistry::Register<BackButtonHandler>("BackButtonHandler");
     TypeRegistry::Register<FocusLossHandler>("FocusLossHandler");
+    TypeRegistry::Register<TimedNotice>("TimedNotice");
     TypeRegistry::Register<CameraTouchRotator>("CameraTouchRotator");
     TypeRegistry::Register<FirstPersonController>("FirstPersonController");
     TypeRegistry::Register<CameraHandler>("CameraHandler");
     TypeRegistry::Register<CameraEffects>("CameraEffects");
     TypeRegistry::Register<ShowcaseDriver>("ShowcaseDriver");
+    TypeRegistry::Register<SettingsCard>("SettingsCard");
+    TypeRegistry::Register<CaptionBar>("CaptionBar");
 }
 
 }  // namespace encore

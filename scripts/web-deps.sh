@@ -49,7 +49,8 @@ ensure() {
     exit 1
   fi
   prefix="$cache/$pkg-$version"
-  stamp="$prefix/.built-with-emcc-$emver"
+  # The stamp names the compiler and the recipe below: changing either rebuilds.
+  stamp="$prefix/.built-with-emcc-$emver-$(declare -f "$build_fn" | md5sum | cut -c1-12)"
   if [ -f "$stamp" ]; then
     echo "$prefix"
     return
@@ -79,9 +80,13 @@ cmake_build() {  # SRC BUILD PREFIX [cmake options...]
     -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
 }
 
+# The engine uses SDL's video (the canvas, its events, the GL context), timers,
+# paths and locales; audio is OpenAL's and there is no SDL renderer, joystick,
+# haptic, sensor or power use, so those stay out of the build.
 build_sdl2() {
   cmake_build "$1" "$2" "$3" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF &&
+    -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_AUDIO=OFF -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF \
+    -DSDL_HIDAPI=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF &&
     cmake --build "$2" -j "$jobs" &&
     cmake --install "$2"
 }

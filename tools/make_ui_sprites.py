@@ -7,7 +7,8 @@ with interact_icon.png, the interact button's face and its notes, and the
 showcase's buttons: showcase_focus.png (an eye: look at a character),
 showcase_release.png (arrows apart: zoom back out), showcase_shake.png (a jolt
 line), showcase_kick.png (an impact star), showcase_slow.png (an hourglass)
-and showcase_ball.png (a ball).
+and showcase_ball.png (a ball), and settings.png, a cog that opens the
+settings card from the main menu and the pause panel.
 
 Shapes are signed distances in pixels, so edges are smooth without
 supersampling. Standard library only; the same bytes every run."""
@@ -173,6 +174,21 @@ def ball(x, y):
     return max(disc, -seam)
 
 
+def cog(x, y):
+    """A cog: a ring with eight square teeth round a hole."""
+    dx, dy = x - 128, y - 128
+    r = math.hypot(dx, dy)
+    a = math.atan2(dy, dx)
+    # Each tooth is a box turned to its own angle.
+    step = math.pi * 2 / 8
+    nearest = round(a / step) * step
+    u = dx * math.cos(nearest) + dy * math.sin(nearest)
+    v = -dx * math.sin(nearest) + dy * math.cos(nearest)
+    tooth = box(u, v, 56, -15, 88, 15) - 4
+    wheel = r - 66
+    return max(min(wheel, tooth), -(r - 26))
+
+
 def badge(shape, top, bottom, rim_colour, shadow):
     """A lit disc with a darker rim and a white sign with a soft shadow."""
     def draw(px, py):
@@ -266,6 +282,7 @@ SPRITES = {
     "showcase_slow.png": badge(hourglass, (185, 140, 240), (125, 80, 205), (85, 50, 150),
                                (80, 45, 140)),
     "showcase_ball.png": badge(ball, (130, 220, 120), (45, 160, 70), (25, 110, 50), (20, 100, 40)),
+    "settings.png": badge(cog, (185, 140, 240), (125, 80, 205), (85, 50, 150), (80, 45, 140)),
 }
 
 

@@ -30,25 +30,25 @@ void Ads::SetProviderFactory(Factory factory) {
     RegisteredFactory() = std::move(factory);
 }
 
-AdsSystem::AdsSystem(World& e) : engine(e) {
-    if (RegisteredFactory()) current = RegisteredFactory()(engine);
+AdsSystem::AdsSystem(World& w) : world(w) {
+    if (RegisteredFactory()) current = RegisteredFactory()(world);
     if (!current) {
         std::string error;
-        AdsSettings settings = AdsSettings::Load(engine.app.assetsPath + "/ads.json", error);
+        AdsSettings settings = AdsSettings::Load(world.app.assetsPath + "/ads.json", error);
         if (!error.empty()) Debug::Error(error);
-        current = std::make_unique<LocalProvider>(engine.app, std::move(settings));
+        current = std::make_unique<LocalProvider>(world.app, std::move(settings));
     }
     // While an advert covers the screen the touches are its own.
-    if (auto* input = engine.Find<InputSystem>())
+    if (auto* input = world.Find<InputSystem>())
         input->SetModalCapture([this] { return current->CoversScreen(); });
 }
 
 AdsSystem::~AdsSystem() {
-    if (auto* input = engine.Find<InputSystem>()) input->SetModalCapture(nullptr);
+    if (auto* input = world.Find<InputSystem>()) input->SetModalCapture(nullptr);
     // The game goes on without its advert: give back what the advert held.
     if (holding) {
-        engine.time.paused = timeWasPaused;
-        if (AudioSystem* audio = engine.Find<AudioSystem>()) audio->SetPaused(audioWasPaused);
+        world.time.paused = timeWasPaused;
+        if (AudioSystem* audio = world.Find<AudioSystem>()) audio->Hold(AudioHold::Advert, false);
     }
 }
 
@@ -56,21 +56,20 @@ void AdsSystem::SyncCover() {
     const bool covers = current->CoversScreen();
     if (covers == holding) return;
     holding = covers;
-    AudioSystem* audio = engine.Find<AudioSystem>();
+    AudioSystem* audio = world.Find<AudioSystem>();
     if (covers) {
         // As a phone pauses an app that an advert covers: no game time, no sound.
-        timeWasPaused = engine.time.paused;
-        engine.time.paused = true;
-        audioWasPaused = audio && audio->paused();
-        if (audio) audio->SetPaused(true);
+        timeWasPaused = world.time.paused;
+        world.time.paused = true;
     } else {
-        engine.time.paused = timeWasPaused;
-        if (audio) audio->SetPaused(audioWasPaused);
+        world.time.paused = timeWasPaused;
     }
+    // The advert's own hold: focus coming back while it covers the game keeps the sound off.
+    if (audio) audio->Hold(AudioHold::Advert, covers);
 }
 
 void AdsSystem::AfterUpdate() {
-    current->Update(engine.time.unscaledDeltaTime);
+    current->Update(world.time.unscaledDeltaTime);
     SyncCover();
 }
 

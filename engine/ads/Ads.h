@@ -16,7 +16,7 @@ namespace engine::ads {
 class Ads {
   public:
     /// Makes a provider for an engine that is starting.
-    using Factory = std::function<std::unique_ptr<Provider>(World& engine)>;
+    using Factory = std::function<std::unique_ptr<Provider>(World& world)>;
 
     /// The running engine's provider, or nullptr when no engine runs.
     static Provider* provider();
@@ -31,7 +31,7 @@ class Ads {
 
 class AdsSystem : public Subsystem {
   public:
-    explicit AdsSystem(World& engine);
+    explicit AdsSystem(World& world);
     ~AdsSystem() override;
 
     Provider& provider() { return *current; }
@@ -45,11 +45,10 @@ class AdsSystem : public Subsystem {
     void SyncCover();
 
   private:
-    World& engine;
+    World& world;
     std::unique_ptr<Provider> current;
     bool holding = false;
     bool timeWasPaused = false;
-    bool audioWasPaused = false;
 };
 
 }  // namespace engine::ads

@@ -46,11 +46,14 @@ F Proc(ALCdevice* device, const char* name) {
 }  // namespace
 
 struct AudioSystem::Impl {
-    World& engine;
+    World& world;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
     bool paused = false;
+    unsigned holds = 0;  ///< AudioHold bits
+    /// Gone with the system, so a focus change after it is ignored.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
 #if ENCORE_AL_LOOPBACK
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
@@ -72,7 +75,7 @@ struct AudioSystem::Impl {
     std::map<const AudioClip*, Buffer> buffers;
     std::vector<AudioSource*> sources;
 
-    explicit Impl(World& e) : engine(e) {}
+    explicit Impl(World& w) : world(w) {}
 
     bool OpenDevice() {
         device = alcOpenDevice(nullptr);
@@ -191,14 +194,19 @@ struct AudioSystem::Impl {
     }
 };
 
-AudioSystem::AudioSystem(World& engine, bool loopbackOnly) : impl(std::make_unique<Impl>(engine)) {
+AudioSystem::AudioSystem(World& world, bool loopbackOnly) : impl(std::make_unique<Impl>(world)) {
     if (!loopbackOnly && !impl->OpenDevice()) {
         Debug::Warning("AudioSystem: no audio output device opens; the game runs silent");
     }
     if (!impl->context && !impl->OpenLoopback())
         Debug::Warning("AudioSystem: OpenAL's loopback device does not open; there is no audio");
     impl->Bind();
-    impl->renderedUntil = engine.time.unscaledTime;
+    impl->renderedUntil = world.time.unscaledTime;
+    // A game in the background is silent, as a phone expects; it plays on when it comes back.
+    world.app.focusChanged.Add([this, token = std::weak_ptr<bool>(impl->alive)](bool focused) {
+        if (!token.expired()) Hold(AudioHold::Background, !focused);
+    });
+    if (!world.app.isFocused) Hold(AudioHold::Background, true);
 }
 
 AudioSystem::~AudioSystem() {
@@ -230,7 +238,20 @@ bool AudioSystem::paused() const {
     return impl->paused;
 }
 
+bool AudioSystem::held(AudioHold why) const {
+    return (impl->holds & static_cast<unsigned>(why)) != 0;
+}
+
 void AudioSystem::SetPaused(bool paused) {
+    Hold(AudioHold::Code, paused);
+}
+
+void AudioSystem::Hold(AudioHold why, bool held) {
+    if (held)
+        impl->holds |= static_cast<unsigned>(why);
+    else
+        impl->holds &= ~static_cast<unsigned>(why);
+    const bool paused = impl->holds != 0;
     if (paused == impl->paused) return;
     impl->paused = paused;
     if (impl->loopback || !impl->Bind()) return;  // EndFrame stops rendering time instead
@@ -261,7 +282,7 @@ void AudioSystem::SetPaused(bool paused) {
 void AudioSystem::EndFrame() {
     if (!impl->Bind()) return;
     impl->SyncLoops();
-    double now = impl->engine.time.unscaledTime;
+    double now = impl->world.time.unscaledTime;
     double elapsed = now - impl->renderedUntil;
     impl->renderedUntil = now;
     // A paused game's sources stand still: its time is never rendered.

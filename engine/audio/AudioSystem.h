@@ -13,18 +13,30 @@ namespace engine {
 struct AudioClip;
 class AudioSource;
 
+/// What holds the output still. Each reason holds on its own: the sound plays
+/// again only once none holds it (focus coming back leaves an advert's hold).
+enum class AudioHold : unsigned {
+    Code = 1u << 0,        ///< SetPaused: the game's own code, tests
+    Background = 1u << 1,  ///< the app lost focus or went to the background
+    Advert = 1u << 2,      ///< a full-screen advert covers the game
+};
+
 class AudioSystem : public Subsystem {
   public:
-    AudioSystem(World& engine, bool loopbackOnly);
+    AudioSystem(World& world, bool loopbackOnly);
     ~AudioSystem() override;
 
     /// The audio system of the running engine, or nullptr.
     static AudioSystem* Current();
 
     bool usingLoopback() const;
-    /// Pauses or resumes all output (the app going to the background, an advert covering the game).
+    /// Pauses or resumes all output for the game's own code (AudioHold::Code).
     void SetPaused(bool paused);
+    /// Holds or lets go of all output for one reason.
+    void Hold(AudioHold why, bool held);
+    /// True while any reason holds the output.
     bool paused() const;
+    bool held(AudioHold why) const;
 
     /// Renders the loopback device by the frame's unscaled time.
     void EndFrame() override;

@@ -15,13 +15,11 @@ void RegisterAutomationCommands(Engine& engine) {
 
 void AddCommands(Engine& engine,
                  std::initializer_list<std::pair<const char*, EngineCommand>> commands) {
-    for (const auto& entry : commands) {
-        EngineCommand command =
-            entry.second;  // a structured binding cannot be captured in clang 14
-        engine.automationCommands[entry.first] = [&engine, command](std::string_view args) {
+    for (const auto& entry : commands)
+        engine.automationCommands[entry.first] = [&engine,
+                                                  command = entry.second](std::string_view args) {
             return command(engine, args);
         };
-    }
 }
 
 }  // namespace engine

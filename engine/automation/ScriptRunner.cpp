@@ -1,6 +1,7 @@
 #include "engine/automation/ScriptRunner.h"
 
 #include <charconv>
+#include <cmath>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -230,8 +231,7 @@ bool ScriptRunner::RunLine(std::string_view line) {
 void ScriptRunner::Frames(std::string_view args) {
     double n = Number(Required(args, "frame count"), "frame count");
     NoMore(args);
-    if (n < 0 || n != static_cast<long long>(n))
-        throw ScriptError("frame count must be a whole number");
+    if (n < 0 || n != std::floor(n)) throw ScriptError("frame count must be a whole number");
     for (long long i = 0; i < static_cast<long long>(n) && !engine.app.quitRequested; ++i)
         engine.Frame();
 }

@@ -8,8 +8,8 @@
 
 namespace engine {
 
-LogFile::LogFile(std::string path, size_t rotateBytes)
-    : filePath(std::move(path)), rotateBytes(rotateBytes) {
+LogFile::LogFile(std::string path, size_t rotateAt)
+    : filePath(std::move(path)), rotateBytes(rotateAt) {
     file = std::fopen(filePath.c_str(), "a");
     if (!file) return;
     // The file carries on from earlier runs, so its size counts towards the limit.

@@ -56,7 +56,7 @@ class FixedClock : public Clock {
 /// a sleep there would only stall the page).
 class RealClock : public Clock {
   public:
-    explicit RealClock(bool paced = true) : paced(paced) {}
+    explicit RealClock(bool paceFrames = true) : paced(paceFrames) {}
     double NextFrame() override;
     void Pace(int targetFrameRate) override;
 

@@ -89,10 +89,10 @@ bool Input::cursorLocked() {
     return input && input->cursorLocked();
 }
 
-InputSystem::InputSystem(World& e) : engine(e), alive(std::make_shared<bool>(true)) {
+InputSystem::InputSystem(World& w) : world(w), alive(std::make_shared<bool>(true)) {
     // However focus goes (the window, the app going to the background, the
     // `focus` command), a finger the game no longer sees must not stay down.
-    engine.app.focusChanged.Add([this, token = std::weak_ptr<bool>(alive)](bool focused) {
+    world.app.focusChanged.Add([this, token = std::weak_ptr<bool>(alive)](bool focused) {
         if (!token.expired() && !focused) CancelAll();
     });
 }
@@ -161,17 +161,19 @@ void InputSystem::CancelAll() {
 }
 
 void InputSystem::HandleEvent(const SDL_Event& event) {
-    float width = static_cast<float>(engine.app.screenWidth);
-    float height = static_cast<float>(engine.app.screenHeight);
+    float width = static_cast<float>(world.app.screenWidth);
+    float height = static_cast<float>(world.app.screenHeight);
     // The mouse reports window points; the screen is in drawable pixels.
     auto mousePixels = [&](Uint32 windowId, int x, int y) {
         glm::vec2 scale(1.0f);
         if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
             int ww = 0, wh = 0;
             SDL_GetWindowSize(window, &ww, &wh);
-            if (ww > 0 && wh > 0) scale = {width / ww, height / wh};
+            if (ww > 0 && wh > 0)
+                scale = {width / static_cast<float>(ww), height / static_cast<float>(wh)};
         }
-        return glm::vec2((x + 0.5f) * scale.x, height - (y + 0.5f) * scale.y);
+        return glm::vec2((static_cast<float>(x) + 0.5f) * scale.x,
+                         height - (static_cast<float>(y) + 0.5f) * scale.y);
     };
     switch (event.type) {
         case SDL_FINGERDOWN:

@@ -23,7 +23,7 @@ namespace engine {
 
 class InputSystem : public Subsystem {
   public:
-    explicit InputSystem(World& engine);
+    explicit InputSystem(World& world);
 
     /// The engine's input, or nullptr when there is no running engine.
     static InputSystem* Current();
@@ -74,7 +74,7 @@ class InputSystem : public Subsystem {
     int FingerFor(int64_t platformKey, bool allocate);
     void CancelAll();
 
-    World& engine;
+    World& world;
     std::vector<Touch> current;
     std::map<int, Live> live;
     std::vector<Change> pending;

@@ -39,11 +39,11 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(std::string_view path, s
             }
             std::shared_ptr<Model> model = Model::LoadAsset(path.substr(0, hash), err);
             if (!model) return nullptr;
-            std::string_view name = path.substr(hash + 1);
+            std::string_view clipName = path.substr(hash + 1);
             for (auto& clip : model->clips)
-                if (clip->name == name) return clip;
-            err = std::string(path) + ": the model has no animation named '" + std::string(name) +
-                  "'";
+                if (clip->name == clipName) return clip;
+            err = std::string(path) + ": the model has no animation named '" +
+                  std::string(clipName) + "'";
             return nullptr;
         });
 }

@@ -112,7 +112,8 @@ std::shared_ptr<Mesh> Mesh::Plane(int subdivisions) {
     int n = subdivisions < 1 ? 1 : subdivisions;
     for (int z = 0; z <= n; ++z)
         for (int x = 0; x <= n; ++x) {
-            float u = static_cast<float>(x) / n, v = static_cast<float>(z) / n;
+            float u = static_cast<float>(x) / static_cast<float>(n);
+            float v = static_cast<float>(z) / static_cast<float>(n);
             b.Vertex({u - 0.5f, 0.0f, v - 0.5f}, {0, 1, 0}, {u, 1.0f - v});
         }
     auto at = [n](int x, int z) { return static_cast<uint32_t>(z * (n + 1) + x); };
@@ -128,10 +129,10 @@ std::shared_ptr<Mesh> Mesh::Sphere(int rings, int segments) {
     segments = segments < 3 ? 3 : segments;
     const float pi = glm::pi<float>();
     for (int r = 0; r <= rings; ++r) {
-        float v = static_cast<float>(r) / rings;
+        float v = static_cast<float>(r) / static_cast<float>(rings);
         float theta = v * pi;  // from the top down
         for (int s = 0; s <= segments; ++s) {
-            float u = static_cast<float>(s) / segments;
+            float u = static_cast<float>(s) / static_cast<float>(segments);
             float phi = u * 2.0f * pi;
             glm::vec3 n(std::sin(theta) * std::sin(phi), std::cos(theta),
                         std::sin(theta) * std::cos(phi));
@@ -154,7 +155,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(int segments) {
     const float pi = glm::pi<float>();
     // The side, with a seam of doubled vertices so the texture wraps once.
     for (int s = 0; s <= segments; ++s) {
-        float u = static_cast<float>(s) / segments;
+        float u = static_cast<float>(s) / static_cast<float>(segments);
         float phi = u * 2.0f * pi;
         glm::vec3 n(std::sin(phi), 0.0f, std::cos(phi));
         b.Vertex(n * 0.5f + glm::vec3(0, 0.5f, 0), n, {u, 0});
@@ -170,7 +171,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(int segments) {
         uint32_t centre = b.Vertex(n * 0.5f, n, {0.5f, 0.5f});
         uint32_t first = static_cast<uint32_t>(b.mesh.positions.size());
         for (int s = 0; s <= segments; ++s) {
-            float phi = static_cast<float>(s) / segments * 2.0f * pi;
+            float phi = static_cast<float>(s) / static_cast<float>(segments) * 2.0f * pi;
             glm::vec3 p(std::sin(phi) * 0.5f, side * 0.5f, std::cos(phi) * 0.5f);
             b.Vertex(p, n, {0.5f + p.x, 0.5f - p.z});
         }

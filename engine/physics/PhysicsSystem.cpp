@@ -92,25 +92,25 @@ struct PhysicsSystem::Event {
     glm::vec3 relativeVelocity{0.0f};
 };
 
-PhysicsSystem::PhysicsSystem(World& e) : engine(e) {
+PhysicsSystem::PhysicsSystem(World& w) : world(w) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     filter = std::make_unique<PairFilter>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                      solver.get(), configuration.get());
-    world->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                         solver.get(), configuration.get());
+    dynamics->setGravity(btVector3(0.0f, -9.81f, 0.0f));
 }
 
 PhysicsSystem::~PhysicsSystem() {
     for (auto& b : bodies) {
         b->rigidbody->body = nullptr;
-        if (b->body->isInWorld()) world->removeRigidBody(b->body.get());
+        if (b->body->isInWorld()) dynamics->removeRigidBody(b->body.get());
     }
     for (auto& c : colliders)
-        if (c->object) world->removeCollisionObject(c->object.get());
+        if (c->object) dynamics->removeCollisionObject(c->object.get());
 }
 
 PhysicsSystem* PhysicsSystem::Current() {
@@ -148,7 +148,7 @@ void PhysicsSystem::Remove(Collider& collider) {
     if (it == colliders.end()) return;
     ColliderEntry& e = **it;
     if (e.object) {
-        world->removeCollisionObject(e.object.get());
+        dynamics->removeCollisionObject(e.object.get());
     } else if (e.body && e.shape) {
         // The body's compound must not keep the shape that goes now.
         if (BodyEntry* b = Find(*e.body); b && b->compound)
@@ -183,7 +183,7 @@ void PhysicsSystem::Remove(Rigidbody& rigidbody) {
     rigidbody.storedVelocity = ToGlm(body.getLinearVelocity());
     rigidbody.storedAngularVelocity = ToGlm(body.getAngularVelocity());
     rigidbody.body = nullptr;
-    if (body.isInWorld()) world->removeRigidBody(&body);
+    if (body.isInWorld()) dynamics->removeRigidBody(&body);
     bodies.erase(it);
     dirty = true;  // its colliders become static, or join a body above
 }
@@ -207,10 +207,10 @@ Rigidbody* PhysicsSystem::BodyOf(const Collider* c) const {
 void PhysicsSystem::Rebuild() {
     dirty = false;
     for (auto& b : bodies)
-        if (b->body->isInWorld()) world->removeRigidBody(b->body.get());
+        if (b->body->isInWorld()) dynamics->removeRigidBody(b->body.get());
     for (auto& c : colliders)
         if (c->object) {
-            world->removeCollisionObject(c->object.get());
+            dynamics->removeCollisionObject(c->object.get());
             c->object.reset();
         }
     for (auto& b : bodies) {
@@ -244,8 +244,8 @@ void PhysicsSystem::Rebuild() {
         object->setCollisionFlags(flags);
         object->setUserPointer(c->body);
         object->forceActivationState(DISABLE_DEACTIVATION);
-        world->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
-                                  btBroadphaseProxy::AllFilter);
+        dynamics->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
+                                     btBroadphaseProxy::AllFilter);
         c->object = std::move(object);
     }
     for (auto& b : bodies)
@@ -271,7 +271,7 @@ void PhysicsSystem::PlaceBody(BodyEntry& e) {
     body.setUserPointer(&rb);
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.forceActivationState(DISABLE_DEACTIVATION);
-    world->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    dynamics->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsSystem::ApplySettings(BodyEntry& e, float dt) {
@@ -284,7 +284,7 @@ void PhysicsSystem::ApplySettings(BodyEntry& e, float dt) {
         body.setMassProps(e.mass, inertia);
         body.updateInertiaTensor();
     }
-    body.setGravity(rb.useGravity && !e.kinematic ? world->getGravity() : btVector3(0, 0, 0));
+    body.setGravity(rb.useGravity && !e.kinematic ? dynamics->getGravity() : btVector3(0, 0, 0));
     body.setAngularFactor(btVector3(rb.freezeRotationX ? 0.0f : 1.0f,
                                     rb.freezeRotationY ? 0.0f : 1.0f,
                                     rb.freezeRotationZ ? 0.0f : 1.0f));
@@ -311,7 +311,7 @@ void PhysicsSystem::SyncTransforms() {
         // A kinematic body keeps where it was, so Bullet knows how fast it moved.
         if (!b->kinematic) b->body->setInterpolationWorldTransform(ToBt(now));
         b->lastPose = now;
-        world->updateSingleAabb(b->body.get());
+        dynamics->updateSingleAabb(b->body.get());
     }
     for (auto& c : colliders) {
         if (!c->shape) continue;
@@ -321,7 +321,7 @@ void PhysicsSystem::SyncTransforms() {
             c->object->setWorldTransform(ToBt(now));
             c->object->setInterpolationWorldTransform(ToBt(now));
             c->lastPose = now;
-            world->updateSingleAabb(c->object.get());
+            dynamics->updateSingleAabb(c->object.get());
         } else if (c->body) {
             BodyEntry* b = Find(*c->body);
             if (!b) continue;
@@ -331,7 +331,7 @@ void PhysicsSystem::SyncTransforms() {
                 if (b->compound->getChildShape(i) == c->shape.get())
                     b->compound->updateChildTransform(i, ToBt(local), true);
             c->lastPose = local;
-            world->updateSingleAabb(b->body.get());
+            dynamics->updateSingleAabb(b->body.get());
         }
     }
 }
@@ -353,7 +353,7 @@ void PhysicsSystem::FixedStep(float dt) {
         ApplySettings(*b, dt);
         b->velocityBeforeStep = ToGlm(b->body->getLinearVelocity());
     }
-    world->stepSimulation(dt, 0);
+    dynamics->stepSimulation(dt, 0);
     WriteBack();
     std::vector<Event> events;
     CollectEvents(events);
@@ -490,7 +490,7 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
         }
     } result;
     result.accepts = [&](const Collider* c) { return QueryAccepts(c, mask, triggers); };
-    world->rayTest(ToBt(origin), ToBt(to), result);
+    dynamics->rayTest(ToBt(origin), ToBt(to), result);
     if (!result.collider) return false;
     float f = result.m_closestHitFraction;
     FillHit(hit, result.collider, origin + (to - origin) * f, ToGlm(result.normal), reach * f);
@@ -528,7 +528,7 @@ bool PhysicsSystem::SphereCast(const glm::vec3& origin, float radius, const glm:
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform until(btQuaternion::getIdentity(), ToBt(to));
-    world->convexSweepTest(&sphere, from, until, result);
+    dynamics->convexSweepTest(&sphere, from, until, result);
     if (!result.collider) return false;
     float f = result.m_closestHitFraction;
     FillHit(hit, result.collider, ToGlm(result.point), ToGlm(result.normal), reach * f);

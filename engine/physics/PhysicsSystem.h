@@ -38,7 +38,7 @@ class Rigidbody;
 
 class PhysicsSystem : public Subsystem {
   public:
-    explicit PhysicsSystem(World& engine);
+    explicit PhysicsSystem(World& world);
     ~PhysicsSystem() override;
 
     /// The running engine's physics, or nullptr.
@@ -100,13 +100,13 @@ class PhysicsSystem : public Subsystem {
     bool QueryAccepts(const Collider* c, LayerMask mask, QueryTriggerInteraction triggers) const;
     Rigidbody* BodyOf(const Collider* c) const;
 
-    World& engine;
+    World& world;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btOverlapFilterCallback> filter;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     bool dirty = false;

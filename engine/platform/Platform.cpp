@@ -42,7 +42,7 @@ void FitCanvasToPage() {
 
 }  // namespace
 
-Platform::Platform(World& e, bool offscreen, int width, int height) : engine(e) {
+Platform::Platform(World& w, bool offscreen, int width, int height) : world(w) {
     offscreenMode = offscreen;
     std::string error;
     if (!offscreen) {
@@ -92,9 +92,11 @@ bool Platform::CreateWindowAndContext(int width, int height, std::string& error)
         // A window larger than the desktop keeps the screen's shape but fits.
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-            float fit = std::min({1.0f, usable.w * 0.9f / w, usable.h * 0.9f / h});
-            w = std::max(1, static_cast<int>(w * fit));
-            h = std::max(1, static_cast<int>(h * fit));
+            const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+            float fit = std::min({1.0f, static_cast<float>(usable.w) * 0.9f / fw,
+                                  static_cast<float>(usable.h) * 0.9f / fh});
+            w = std::max(1, static_cast<int>(fw * fit));
+            h = std::max(1, static_cast<int>(fh * fit));
         }
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -118,8 +120,8 @@ bool Platform::CreateWindowAndContext(int width, int height, std::string& error)
 #endif
     if (offscreenMode) {
         // No window manager decides the size: the game's screen is the surface.
-        engine.app.screenWidth = width;
-        engine.app.screenHeight = height;
+        world.app.screenWidth = width;
+        world.app.screenHeight = height;
     } else {
         UpdateScreenSize();
     }
@@ -157,8 +159,8 @@ void Platform::UpdateScreenSize() {
     int w = 0, h = 0;
     DrawableSize(w, h);
     if (w > 0 && h > 0) {
-        engine.app.screenWidth = w;
-        engine.app.screenHeight = h;
+        world.app.screenWidth = w;
+        world.app.screenHeight = h;
     }
 }
 
@@ -175,10 +177,10 @@ void Platform::BeginFrame() {
 }
 
 void Platform::HandleEvent(const SDL_Event& event) {
-    if (auto* input = engine.Find<InputSystem>()) input->HandleEvent(event);
+    if (auto* input = world.Find<InputSystem>()) input->HandleEvent(event);
     switch (event.type) {
         case SDL_QUIT:
-            engine.app.Quit();
+            world.app.Quit();
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
@@ -186,10 +188,10 @@ void Platform::HandleEvent(const SDL_Event& event) {
                     UpdateScreenSize();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    engine.app.SetFocused(true);
+                    world.app.SetFocused(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    engine.app.SetFocused(false);
+                    world.app.SetFocused(false);
                     break;
                 default:
                     break;
@@ -197,11 +199,11 @@ void Platform::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             background = true;
-            engine.app.SetFocused(false);
+            world.app.SetFocused(false);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             background = false;
-            engine.app.SetFocused(true);
+            world.app.SetFocused(true);
             break;
         default:
             break;  // touches, the mouse and keys: the input facility, above

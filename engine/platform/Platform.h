@@ -19,7 +19,7 @@ class Platform : public Subsystem {
   public:
     /// `offscreen`: SDL's offscreen video driver, no display needed. A window
     /// that cannot open falls back to offscreen (one log line says so).
-    Platform(World& engine, bool offscreen, int width, int height);
+    Platform(World& world, bool offscreen, int width, int height);
     ~Platform() override;
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
@@ -45,7 +45,7 @@ class Platform : public Subsystem {
     void UpdateScreenSize();
     void HandleEvent(const SDL_Event& event);
 
-    World& engine;
+    World& world;
     bool offscreenMode = false;
     bool videoStarted = false;
     bool background = false;

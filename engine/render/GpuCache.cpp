@@ -50,8 +50,8 @@ std::vector<glm::vec3> SmoothNormals(const std::vector<glm::vec3>& positions,
 
 }  // namespace
 
-GpuCache::GpuCache(World& e)
-    : engine(e), appliedMipLimit(e.app.textureMipLimit), white(Texture::Solid(255, 255, 255)) {}
+GpuCache::GpuCache(World& w)
+    : world(w), appliedMipLimit(w.app.textureMipLimit), white(Texture::Solid(255, 255, 255)) {}
 
 GpuCache::~GpuCache() {
     Release();
@@ -155,7 +155,7 @@ GLuint GpuCache::TextureFor(const std::shared_ptr<Texture>& texture) {
                  valid ? t->rgba.data() : magenta);
     glGenerateMipmap(GL_TEXTURE_2D);
     gt.maxLevel = static_cast<int>(std::floor(std::log2(static_cast<float>(std::max(w, h)))));
-    gt.baseLevel = std::clamp(engine.app.textureMipLimit, 0, gt.maxLevel);
+    gt.baseLevel = std::clamp(world.app.textureMipLimit, 0, gt.maxLevel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, gt.maxLevel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, gt.baseLevel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -167,8 +167,8 @@ GLuint GpuCache::TextureFor(const std::shared_ptr<Texture>& texture) {
 }
 
 void GpuCache::ApplyMipLimit() {
-    if (engine.app.textureMipLimit == appliedMipLimit) return;
-    appliedMipLimit = engine.app.textureMipLimit;
+    if (world.app.textureMipLimit == appliedMipLimit) return;
+    appliedMipLimit = world.app.textureMipLimit;
     for (auto& [key, gt] : textures) {
         gt.baseLevel = std::clamp(appliedMipLimit, 0, gt.maxLevel);
         glBindTexture(GL_TEXTURE_2D, gt.id);

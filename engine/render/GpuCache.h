@@ -41,7 +41,7 @@ struct GpuTexture {
 
 class GpuCache {
   public:
-    explicit GpuCache(World& engine);
+    explicit GpuCache(World& world);
     ~GpuCache();
     GpuCache(const GpuCache&) = delete;
     GpuCache& operator=(const GpuCache&) = delete;
@@ -61,7 +61,7 @@ class GpuCache {
     void Release();
 
   private:
-    World& engine;
+    World& world;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     int appliedMipLimit = 0;

@@ -20,7 +20,7 @@
 namespace engine {
 
 struct RenderSystem::Impl {
-    World& engine;
+    World& world;
     Platform& platform;
     bool ready = false;
 
@@ -40,7 +40,7 @@ struct RenderSystem::Impl {
 
     std::set<std::string> logged;
 
-    Impl(World& e, Platform& p) : engine(e), platform(p) {}
+    Impl(World& w, Platform& p) : world(w), platform(p) {}
     void LogOnce(const std::string& line) {
         if (logged.insert(line).second) Debug::Error(line);
     }
@@ -60,9 +60,9 @@ bool RenderSystem::Impl::Open() {
         Debug::Error("RenderSystem: the built-in shaders do not compile, nothing will be drawn");
         return false;
     }
-    cache = std::make_unique<GpuCache>(engine);
+    cache = std::make_unique<GpuCache>(world);
     scenePass = std::make_unique<ScenePass>(*cache, programs);
-    uiPass = std::make_unique<UiPass>(engine, *cache, programs);
+    uiPass = std::make_unique<UiPass>(world, *cache, programs);
     SizeFrameBuffer();
     return true;
 }
@@ -100,7 +100,7 @@ bool RenderSystem::Impl::BuildPrograms() {
 }
 
 void RenderSystem::Impl::SizeFrameBuffer() {
-    int w = std::max(1, engine.app.screenWidth), h = std::max(1, engine.app.screenHeight);
+    int w = std::max(1, world.app.screenWidth), h = std::max(1, world.app.screenHeight);
     if (frameBuffer && w == frameWidth && h == frameHeight) return;
     if (!frameBuffer) {
         glGenFramebuffers(1, &frameBuffer);
@@ -139,8 +139,8 @@ bool RenderSystem::Impl::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& 
     return true;
 }
 
-RenderSystem::RenderSystem(World& engine, Platform& platform)
-    : impl(std::make_unique<Impl>(engine, platform)) {
+RenderSystem::RenderSystem(World& world, Platform& platform)
+    : impl(std::make_unique<Impl>(world, platform)) {
     impl->ready = impl->Open();
 }
 

@@ -33,7 +33,7 @@ struct Texture;
 class RenderSystem : public Subsystem {
   public:
     /// Draws into the platform's window or surface; ok() is false when it has none.
-    RenderSystem(World& engine, Platform& platform);
+    RenderSystem(World& world, Platform& platform);
     ~RenderSystem() override;
 
     /// False when there is no GL context or the shaders did not build (the log says why).

@@ -18,7 +18,8 @@ struct Mesh;
 
 class ScenePass {
   public:
-    ScenePass(GpuCache& cache, const ShaderPrograms& programs) : cache(cache), programs(programs) {}
+    ScenePass(GpuCache& gpuCache, const ShaderPrograms& shaderPrograms)
+        : cache(gpuCache), programs(shaderPrograms) {}
 
     /// Draws into the bound frame buffer, `width` x `height` pixels.
     void Draw(int width, int height);

@@ -10,6 +10,10 @@
 namespace engine {
 namespace {
 
+/// Where a face keeps the font's missing glyph among its extra glyphs: above
+/// every code point, so no text can ask for it.
+constexpr uint32_t kMissingGlyph = 0xFFFFFFFF;
+
 /// Decodes UTF-8 into code points; a broken sequence becomes '?'.
 std::vector<uint32_t> CodePoints(const std::string& text) {
     std::vector<uint32_t> out;
@@ -40,6 +44,9 @@ std::vector<uint32_t> CodePoints(const std::string& text) {
 
 }  // namespace
 
+TextAtlas::TextAtlas() = default;
+TextAtlas::~TextAtlas() = default;
+
 bool TextAtlas::Load(const std::string& fontFile, std::string& error) {
     std::ifstream in(fontFile, std::ios::binary);
     if (!in) {
@@ -48,18 +55,20 @@ bool TextAtlas::Load(const std::string& fontFile, std::string& error) {
     }
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
+    auto parsed = std::make_unique<stbtt_fontinfo>();
     if (bytes.empty() ||
-        !stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+        !stbtt_InitFont(parsed.get(), bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
         error = fontFile + ": not a TrueType font";
         return false;
     }
+    // The parsed font points into the bytes, which a move leaves where they are.
     font = std::move(bytes);
+    info = std::move(parsed);
     faces.clear();
     return true;
 }
 
-const TextAtlas::Face& TextAtlas::FaceFor(int pixelSize) {
+TextAtlas::Face& TextAtlas::FaceFor(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 256);
     auto& slot = faces[pixelSize];
     if (slot) return *slot;
@@ -68,23 +77,23 @@ const TextAtlas::Face& TextAtlas::FaceFor(int pixelSize) {
     f.pixelSize = pixelSize;
     if (font.empty()) return f;
     std::vector<stbtt_bakedchar> baked(kCount);
-    // Grow the atlas until every glyph fits (the baker says how far it got).
-    for (int side = 128; side <= 4096; side *= 2) {
+    // Grow the atlas until every glyph fits (the baker says how far it got:
+    // on success, the first row below the glyphs).
+    int firstFreeRow = 0;
+    for (int side = 128; side <= kMaxSide; side *= 2) {
         f.width = f.height = side;
         f.coverage.assign(static_cast<size_t>(side) * side, 0);
-        int result =
+        firstFreeRow =
             stbtt_BakeFontBitmap(font.data(), 0, static_cast<float>(pixelSize), f.coverage.data(),
                                  side, side, kFirst, kCount, baked.data());
-        if (result > 0) break;
+        if (firstFreeRow > 0) break;
     }
-    stbtt_fontinfo info;
-    stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0));
-    float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
+    f.scale = stbtt_ScaleForPixelHeight(info.get(), static_cast<float>(pixelSize));
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    f.ascent = ascent * scale;
-    f.descent = descent * scale;
-    f.lineGap = gap * scale;
+    stbtt_GetFontVMetrics(info.get(), &ascent, &descent, &gap);
+    f.ascent = static_cast<float>(ascent) * f.scale;
+    f.descent = static_cast<float>(descent) * f.scale;
+    f.lineGap = static_cast<float>(gap) * f.scale;
     f.glyphs.resize(kCount);
     for (int i = 0; i < kCount; ++i) {
         const stbtt_bakedchar& b = baked[i];
@@ -98,28 +107,100 @@ const TextAtlas::Face& TextAtlas::FaceFor(int pixelSize) {
                        b.y1 / static_cast<float>(f.height),
                        b.xadvance};
     }
+    f.shelfTop = firstFreeRow > 0 ? firstFreeRow : f.height;  // full: nothing more fits
     f.version = 1;
     return f;
 }
 
+bool TextAtlas::Bake(Face& f, int index, Face::Glyph& out) {
+    int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphHMetrics(info.get(), index, &advance, &bearing);
+    stbtt_GetGlyphBitmapBox(info.get(), index, f.scale, f.scale, &x0, &y0, &x1, &y1);
+    const int w = x1 - x0, h = y1 - y0;
+    // One pixel of space around each glyph, as the first bake leaves, so
+    // neighbours never bleed into each other under linear filtering.
+    if (w + 2 > f.width) return false;
+    if (f.shelfX + w + 1 >= f.width) {
+        f.shelfTop += f.shelfHeight + 1;
+        f.shelfX = 1;
+        f.shelfHeight = 0;
+    }
+    int height = f.height;
+    while (f.shelfTop + h + 1 > height && height < kMaxSide)
+        height *= 2;
+    if (f.shelfTop + h + 1 > height) return false;
+    if (height != f.height) {
+        // Rows are top first, so the baked ones stay where they are; only the
+        // atlas coordinates, fractions of the height, shrink.
+        f.coverage.resize(static_cast<size_t>(f.width) * height, 0);
+        const float shrink = static_cast<float>(f.height) / static_cast<float>(height);
+        auto rescale = [shrink](Face::Glyph& g) {
+            g.t0 *= shrink;
+            g.t1 *= shrink;
+        };
+        for (Face::Glyph& g : f.glyphs)
+            rescale(g);
+        for (auto& [cp, g] : f.extra)
+            rescale(g);
+        f.height = height;
+    }
+    const int x = f.shelfX, y = f.shelfTop;
+    if (w > 0 && h > 0)
+        stbtt_MakeGlyphBitmap(info.get(), &f.coverage[static_cast<size_t>(y) * f.width + x], w, h,
+                              f.width, f.scale, f.scale, index);
+    const float fw = static_cast<float>(f.width), fh = static_cast<float>(f.height);
+    out = {static_cast<float>(x0),
+           static_cast<float>(y0),
+           static_cast<float>(x0 + w),
+           static_cast<float>(y0 + h),
+           static_cast<float>(x) / fw,
+           static_cast<float>(y) / fh,
+           static_cast<float>(x + w) / fw,
+           static_cast<float>(y + h) / fh,
+           f.scale * static_cast<float>(advance)};
+    f.shelfX += w + 1;
+    f.shelfHeight = std::max(f.shelfHeight, h);
+    ++f.version;
+    return true;
+}
+
+const TextAtlas::Face::Glyph& TextAtlas::GlyphFor(Face& f, uint32_t cp) {
+    if (cp == '\t') cp = ' ';
+    if (cp < static_cast<uint32_t>(kFirst)) cp = '?';
+    if (cp < static_cast<uint32_t>(kFirst + kCount)) return f.glyphs[cp - kFirst];
+    if (auto found = f.extra.find(cp); found != f.extra.end()) return found->second;
+    const Face::Glyph& question = f.glyphs['?' - kFirst];
+    Face::Glyph baked = question;
+    if (info) {
+        // Glyph 0 is the font's missing glyph: code points it lacks share one copy.
+        const int index = stbtt_FindGlyphIndex(info.get(), static_cast<int>(cp));
+        auto first = index == 0 ? f.extra.find(kMissingGlyph) : f.extra.end();
+        if (first != f.extra.end()) {
+            baked = first->second;
+        } else if (Bake(f, index, baked) && index == 0) {
+            f.extra.emplace(kMissingGlyph, baked);
+        }
+    }
+    // Kept even when it fell back to '?', so a full atlas is not tried every frame.
+    return f.extra.emplace(cp, baked).first->second;
+}
+
 std::vector<TextAtlas::Quad> TextAtlas::Layout(const GuiRect& rect, const std::string& text,
                                                const GUIStyle& style, const Face*& faceOut) {
-    const Face& face = FaceFor(style.fontSize);
+    Face& face = FaceFor(style.fontSize);
     faceOut = &face;
     std::vector<Quad> quads;
     if (face.glyphs.empty()) return quads;
 
-    // Split into lines of glyph indices.
-    std::vector<std::vector<int>> lines(1);
+    // Split into lines of glyphs, baking new ones first: a bake can move the
+    // atlas coordinates of the glyphs before it.
+    std::vector<std::vector<const Face::Glyph*>> lines(1);
     for (uint32_t cp : CodePoints(text)) {
         if (cp == '\n') {
             lines.emplace_back();
             continue;
         }
-        if (cp == '\t') cp = ' ';
-        if (cp < static_cast<uint32_t>(kFirst) || cp >= static_cast<uint32_t>(kFirst + kCount))
-            cp = '?';
-        lines.back().push_back(static_cast<int>(cp) - kFirst);
+        lines.back().push_back(&GlyphFor(face, cp));
     }
     float lineHeight = face.ascent - face.descent + face.lineGap;
     float blockHeight = lineHeight * static_cast<float>(lines.size()) - face.lineGap;
@@ -133,16 +214,16 @@ std::vector<TextAtlas::Quad> TextAtlas::Layout(const GuiRect& rect, const std::s
 
     for (size_t l = 0; l < lines.size(); ++l) {
         float width = 0;
-        for (int g : lines[l])
-            width += face.glyphs[g].advance;
+        for (const Face::Glyph* g : lines[l])
+            width += g->advance;
         float pen = rect.x;
         if (column == 1) pen = rect.x + (rect.width - width) * 0.5f;
         if (column == 2) pen = rect.x + rect.width - width;
         pen = static_cast<float>(static_cast<int>(pen + 0.5f));  // whole pixels keep glyphs crisp
-        float baseline =
-            static_cast<float>(static_cast<int>(top + face.ascent + lineHeight * l + 0.5f));
-        for (int g : lines[l]) {
-            const Face::Glyph& gl = face.glyphs[g];
+        float baseline = static_cast<float>(
+            static_cast<int>(top + face.ascent + lineHeight * static_cast<float>(l) + 0.5f));
+        for (const Face::Glyph* g : lines[l]) {
+            const Face::Glyph& gl = *g;
             if (gl.x1 > gl.x0 && gl.y1 > gl.y0)
                 quads.push_back({pen + gl.x0, baseline + gl.y0, pen + gl.x1, baseline + gl.y1,
                                  gl.s0, gl.t0, gl.s1, gl.t1});
@@ -161,7 +242,7 @@ std::vector<GlyphQuad> LayoutRichText(TextAtlas& regular, TextAtlas& bold, const
                                       float pixelsPerUnit) {
     struct Item {
         const TextAtlas::Face* face;
-        int glyph;
+        const TextAtlas::Face::Glyph* glyph;
         glm::vec4 color;
         bool italic;
     };
@@ -174,20 +255,17 @@ std::vector<GlyphQuad> LayoutRichText(TextAtlas& regular, TextAtlas& bold, const
     for (const TextRun& run : runs) {
         int pixels = static_cast<int>(std::lround(run.style.size * pixelsPerUnit));
         TextAtlas& atlas = run.style.bold && bold.loaded() ? bold : regular;
-        const TextAtlas::Face& face = atlas.FaceFor(pixels);
+        TextAtlas::Face& face = atlas.FaceFor(pixels);
         if (face.glyphs.empty()) continue;
         if (!lines.back().face) lines.back().face = &face;
+        // New glyphs are baked here, before any atlas coordinate is read below.
         for (uint32_t cp : CodePoints(run.text)) {
             if (cp == '\n') {
                 lines.emplace_back().face = &face;
                 continue;
             }
-            if (cp == '\t') cp = ' ';
-            if (cp < static_cast<uint32_t>(TextAtlas::kFirst) ||
-                cp >= static_cast<uint32_t>(TextAtlas::kFirst + TextAtlas::kCount))
-                cp = '?';
-            lines.back().items.push_back({&face, static_cast<int>(cp) - TextAtlas::kFirst,
-                                          run.style.color, run.style.italic});
+            lines.back().items.push_back(
+                {&face, &atlas.GlyphFor(face, cp), run.style.color, run.style.italic});
         }
     }
     std::vector<GlyphQuad> quads;
@@ -206,7 +284,7 @@ std::vector<GlyphQuad> LayoutRichText(TextAtlas& regular, TextAtlas& bold, const
             line.ascent = std::max(line.ascent, it.face->ascent);
             line.descent = std::min(line.descent, it.face->descent);
             line.gap = std::max(line.gap, it.face->lineGap);
-            line.width += it.face->glyphs[it.glyph].advance;
+            line.width += it.glyph->advance;
         }
         blockHeight += line.ascent - line.descent + (l + 1 < lines.size() ? line.gap : 0.0f);
     }
@@ -225,7 +303,7 @@ std::vector<GlyphQuad> LayoutRichText(TextAtlas& regular, TextAtlas& bold, const
         pen = std::round(pen);  // whole pixels keep glyphs crisp
         float baseline = std::round(top + line.ascent);
         for (const Item& it : line.items) {
-            const TextAtlas::Face::Glyph& g = it.face->glyphs[it.glyph];
+            const TextAtlas::Face::Glyph& g = *it.glyph;
             if (g.x1 > g.x0 && g.y1 > g.y0) {
                 float x0 = pen + g.x0, x1 = pen + g.x1;
                 float y0 = baseline + g.y0, y1 = baseline + g.y1;

@@ -1,12 +1,17 @@
 // Text for the GUI pass and the UI's labels: a font baked with stb_truetype
 // into one single-channel atlas per pixel size, and the layout of a label into
-// quads (screen pixels from the top-left). No GL here: the renderer uploads
-// the atlas.
+// quads (screen pixels from the top-left). Latin-1 is baked with the face; any
+// other code point is rasterised into the atlas the first time it is laid out
+// (the atlas grows as it needs), and one the font lacks shows the font's own
+// missing-glyph box. No GL here: the renderer uploads the atlas again whenever
+// its version changes.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -14,6 +19,8 @@
 
 #include "engine/render/Gui.h"
 #include "engine/render/TextRun.h"
+
+struct stbtt_fontinfo;
 
 namespace engine {
 
@@ -36,22 +43,47 @@ class TextAtlas {
             float advance;
         };
         std::vector<Glyph> glyphs;  ///< code points kFirst .. kFirst + glyphs.size() - 1
+        /// Code points beyond Latin-1, each baked the first time it is laid out.
+        std::unordered_map<uint32_t, Glyph> extra;
+        float scale = 0;  ///< font units to pixels
+        /// Where the next glyph baked on demand goes: a shelf of glyphs below
+        /// the ones baked so far, its top row, the x it has reached, its height.
+        int shelfTop = 0, shelfX = 1, shelfHeight = 0;
     };
     static constexpr int kFirst = 32;
     static constexpr int kCount = 224;  // printable ASCII and Latin-1
+    /// An atlas grows (in height) up to this many pixels a side.
+    static constexpr int kMaxSide = 4096;
+
+    TextAtlas();
+    ~TextAtlas();
+    TextAtlas(const TextAtlas&) = delete;
+    TextAtlas& operator=(const TextAtlas&) = delete;
 
     /// Reads the font file; false (with `error`) when it cannot be used.
     bool Load(const std::string& fontFile, std::string& error);
     bool loaded() const { return !font.empty(); }
 
     /// The face of a pixel size, baked on first use (sizes are clamped to 4..256).
-    const Face& FaceFor(int pixelSize);
+    Face& FaceFor(int pixelSize);
+    /// The glyph of code point `cp` in `face` (one of this atlas's faces),
+    /// baked into it first when it is new: a tab is a space, another control
+    /// character a '?', and a code point the font has no glyph for shows its
+    /// missing glyph. Should the atlas be full, a '?'. A new glyph can move the
+    /// others' atlas coordinates (the atlas grows), so read them after laying
+    /// out the whole text.
+    const Face::Glyph& GlyphFor(Face& face, uint32_t cp);
     /// Lays out `text` inside `rect` as `style` says; quads index `face`'s atlas.
     std::vector<Quad> Layout(const GuiRect& rect, const std::string& text, const GUIStyle& style,
                              const Face*& face);
 
   private:
+    /// Rasterises glyph `index` of the font into the face's free space, growing
+    /// the atlas when the glyph does not fit; false when it cannot grow further.
+    bool Bake(Face& face, int index, Face::Glyph& out);
+
     std::vector<unsigned char> font;
+    std::unique_ptr<stbtt_fontinfo> info;
     std::map<int, std::unique_ptr<Face>> faces;
 };
 

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-UiPass::UiPass(World& e, GpuCache& c, const ShaderPrograms& p) : engine(e), cache(c), programs(p) {
+UiPass::UiPass(World& w, GpuCache& c, const ShaderPrograms& p) : world(w), cache(c), programs(p) {
     // Every screen quad is four floats a vertex: position in pixels, then the
     // texture coordinate. The layout is set here once; draws refill the buffer.
     glGenVertexArrays(1, &textVao);
@@ -167,7 +167,7 @@ bool UiPass::LoadFonts(bool withBold) {
     if (!atlas.loaded() && !fontWarned) {
         // The font is read with the first text, so runs without any never need it.
         std::string error;
-        if (!atlas.Load(engine.app.assetsPath + "/fonts/DejaVuSans.ttf", error)) {
+        if (!atlas.Load(world.app.assetsPath + "/fonts/DejaVuSans.ttf", error)) {
             Debug::Error("RenderSystem: " + error + "; GUI labels and UI text are not drawn");
             fontWarned = true;
         }
@@ -175,7 +175,7 @@ bool UiPass::LoadFonts(bool withBold) {
     if (withBold && !boldTried && atlas.loaded()) {
         boldTried = true;
         std::string error;
-        if (!boldAtlas.Load(engine.app.assetsPath + "/fonts/DejaVuSans-Bold.ttf", error))
+        if (!boldAtlas.Load(world.app.assetsPath + "/fonts/DejaVuSans-Bold.ttf", error))
             Debug::Warning("RenderSystem: " + error + "; bold text shows in the regular font");
     }
     return atlas.loaded();

@@ -28,7 +28,7 @@ struct ScreenTarget {
 class UiPass {
   public:
     /// Needs the GL context current: makes the screen quads' vertex array.
-    UiPass(World& engine, GpuCache& cache, const ShaderPrograms& programs);
+    UiPass(World& world, GpuCache& cache, const ShaderPrograms& programs);
     ~UiPass();
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
@@ -48,7 +48,7 @@ class UiPass {
     bool LoadFonts(bool withBold);
     GLuint FontTexture(const TextAtlas::Face& face);
 
-    World& engine;
+    World& world;
     GpuCache& cache;
     const ShaderPrograms& programs;
     ScreenTarget target;

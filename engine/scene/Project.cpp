@@ -24,12 +24,12 @@ std::string ProjectSettings::Load(const std::string& assetsPath) {
     }
     out.layers[0] = "Default";
     if (doc.contains("layers")) {
-        auto& layers = doc["layers"];
-        if (!layers.is_array() || layers.size() > 32)
+        auto& names = doc["layers"];
+        if (!names.is_array() || names.size() > 32)
             return fail("'layers' must list up to 32 names");
-        for (size_t i = 0; i < layers.size(); ++i) {
-            if (!layers[i].is_string()) return fail("'layers' must hold names");
-            out.layers[i] = layers[i].get<std::string>();
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (!names[i].is_string()) return fail("'layers' must hold names");
+            out.layers[i] = names[i].get<std::string>();
         }
     }
     if (doc.contains("tags")) {

@@ -1,28 +1,54 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
 void Button::OnPointerDown(const Touch&) {
-    pressed = interactable;
+    pressed = IsInteractable();
 }
 
 void Button::OnPointerUp(const Touch&, bool over) {
-    bool click = pressed && over && interactable && isActiveAndEnabled();
+    bool click = pressed && over && IsInteractable() && isActiveAndEnabled();
     pressed = false;
     if (click) Press();
 }
 
+bool Button::IsInteractable() const {
+    if (!interactable) return false;
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+        if (const CanvasGroup* group = o->GetComponent<CanvasGroup>();
+            group && group->enabled() && !group->interactable)
+            return false;
+    return true;
+}
+
+bool Button::CanBePressedByKey() const {
+    if (!isActiveAndEnabled() || !IsInteractable()) return false;
+    // An advert over the game takes every press.
+    if (Input::modalCaptured()) return false;
+    const TimeState& time = World::Current().time;
+    if (time.paused || time.timeScale == 0.0f) return false;
+    // A panel, a card or a higher canvas over the button takes the tap: then
+    // the key must not reach past it either.
+    const UiSystem* ui = UiSystem::Current();
+    const RectTransform* rect = GetComponent<RectTransform>();
+    if (!ui || !rect) return false;
+    return ui->HandlerAt(rect->GetScreenRect().center()) == this;
+}
+
 void Button::Update() {
-    // Not while an advert covers the game: it takes every press.
-    if (shortcut != KeyCode::None && Input::GetKeyDown(shortcut) && !Input::modalCaptured())
-        Press();
+    if (shortcut != KeyCode::None && Input::GetKeyDown(shortcut) && CanBePressedByKey()) Press();
 }
 
 void Button::Press() {
-    if (!interactable) return;
+    if (!IsInteractable()) return;
     ++clickCount;
     onClick.Invoke();
 }

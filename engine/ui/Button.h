@@ -1,5 +1,7 @@
 // A tappable control: its onClick calls run when a touch that began on it is
-// released over it, while it is interactable.
+// released over it, while it and its canvas groups are interactable. Its
+// shortcut key presses it only when a finger could: nothing covers it and the
+// game is not paused.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -20,6 +22,12 @@ class Button : public Component, public PointerHandler {
 
     /// Clicks as a tap released over the button would, when it is interactable.
     void Press();
+    /// Its own flag and those of the canvas groups at or above it all allow presses.
+    bool IsInteractable() const;
+    /// What a tap in its middle would reach now: true when that is this button,
+    /// interactable, with no advert over the game and the game not paused (time
+    /// stands still or its scale is 0). The shortcut key presses only then.
+    bool CanBePressedByKey() const;
 
     void OnPointerDown(const Touch& touch) override;
     void OnPointerUp(const Touch& touch, bool over) override;

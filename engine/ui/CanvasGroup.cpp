@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -12,8 +13,9 @@ void CanvasGroup::SetAlpha(float value) {
 
 void CanvasGroup::Reflect(TypeInfo<CanvasGroup>& t) {
     t.Property(
-        "alpha", [](const CanvasGroup& g) { return g.alpha(); },
-        [](CanvasGroup& g, float v) { g.SetAlpha(v); });
+         "alpha", [](const CanvasGroup& g) { return g.alpha(); },
+         [](CanvasGroup& g, float v) { g.SetAlpha(v); })
+        .Field("interactable", &CanvasGroup::interactable);
 }
 
 }  // namespace engine

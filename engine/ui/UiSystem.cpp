@@ -99,12 +99,12 @@ void FillUiDrawList(UiDrawList& out) {
     }
 }
 
-UiSystem::UiSystem(World& e) : engine(e) {
-    if (auto* renderer = engine.Find<RenderSystem>()) renderer->SetUiSource(FillUiDrawList);
+UiSystem::UiSystem(World& w) : world(w) {
+    if (auto* renderer = world.Find<RenderSystem>()) renderer->SetUiSource(FillUiDrawList);
 }
 
 UiSystem::~UiSystem() {
-    if (auto* renderer = engine.Find<RenderSystem>()) renderer->SetUiSource(nullptr);
+    if (auto* renderer = world.Find<RenderSystem>()) renderer->SetUiSource(nullptr);
 }
 
 UiSystem* UiSystem::Current() {
@@ -118,6 +118,11 @@ GameObject* UiSystem::Raycast(glm::vec2 screenPoint) const {
         if (it->image && it->image->raycastTarget && it->rect.Contains(screenPoint))
             return &it->image->gameObject();
     return nullptr;
+}
+
+Component* UiSystem::HandlerAt(glm::vec2 screenPoint) const {
+    GameObject* hit = Raycast(screenPoint);
+    return hit ? HandlerFor(hit) : nullptr;
 }
 
 bool UiSystem::TookTouch(int fingerId) const {

@@ -43,7 +43,7 @@ void FillUiDrawList(UiDrawList& out);
 
 class UiSystem : public Subsystem {
   public:
-    explicit UiSystem(World& engine);
+    explicit UiSystem(World& world);
     ~UiSystem() override;
 
     /// The engine's UI system, or nullptr.
@@ -51,6 +51,9 @@ class UiSystem : public Subsystem {
 
     /// The topmost raycast-target picture at a screen point, or nullptr.
     GameObject* Raycast(glm::vec2 screenPoint) const;
+    /// The control a touch beginning at this point would go to: the one on the
+    /// topmost picture there or the nearest one above it; nullptr for none.
+    Component* HandlerAt(glm::vec2 screenPoint) const;
     /// True while the touch with this finger id began over the UI.
     bool TookTouch(int fingerId) const;
     /// A scripted tap: a finger down at `at` on the next frame, lifted on the
@@ -73,7 +76,7 @@ class UiSystem : public Subsystem {
         bool moved = false;
     };
 
-    World& engine;
+    World& world;
     std::map<int, Press> presses;     ///< touches the UI took, by finger id
     std::vector<ScriptedDrag> drags;  ///< QueueDrag's fingers still to move or lift
 };

@@ -1,10 +1,15 @@
-// Owns the saved settings in memory and keeps them in an XML file in the
-// persistent data directory. Read once when created; written whole by SaveData.
+// Owns the saved game data and the player's settings in memory and keeps each
+// in its own XML file in the persistent data directory: GameData.xml (the
+// music volume, the tutorial) and Settings.xml beside it (look and captions).
+// Both are read once when created and written whole, crash-safely, on request.
 #pragma once
 
 #include <string>
 
+#include "engine/core/Event.h"
+#include "engine/reflect/EventList.h"
 #include "game/core/GameData.h"
+#include "game/core/PlayerSettings.h"
 #include "game/core/Singleton.h"
 
 namespace encore {
@@ -13,9 +18,19 @@ class DataManager : public Singleton<DataManager> {
   public:
     /// Joined to the data directory as it stands, so it carries its separator.
     static constexpr const char* kSaveFileName = "/GameData.xml";
+    static constexpr const char* kSettingsFileName = "/Settings.xml";
 
     GameData gameDataSave;
     bool hasLoaded = false;
+    /// Run the first time a save fails (a read-only data folder, a full disk),
+    /// once a run, so the player learns the change will not last.
+    engine::EventList onSaveFailed;
+    /// Look and captions; read by the camera look and the captions every frame,
+    /// so a change applies at once.
+    PlayerSettings settings;
+    /// Called with the volume after StoreMusicVolume saved it, so every slider
+    /// that shows it (and the level's audio) follows.
+    engine::Callbacks<float> musicVolumeStored;
 
     /// Writes the settings crash-safely: a temporary file of its own in the same
     /// folder, flushed and synced, then renamed over the old file (through a link,
@@ -29,6 +44,17 @@ class DataManager : public Singleton<DataManager> {
     void DeleteSaveFile();
     bool SaveFileExists() const;
     std::string SavePath() const { return saveDirectory + kSaveFileName; }
+    /// Sets the music volume (a fraction from 0 to 1), saves, then tells the listeners.
+    void StoreMusicVolume(float volume);
+
+    /// Writes the player settings to their own file, the same crash-safe way as SaveData.
+    void SaveSettings();
+    /// Reads the settings file into settings. A file that cannot be read is
+    /// moved aside and the defaults are used; a sensitivity out of range is put
+    /// right (see FixLookSensitivity) with a log line.
+    void LoadSettings();
+    bool SettingsFileExists() const;
+    std::string SettingsPath() const { return saveDirectory + kSettingsFileName; }
 
     static void Reflect(engine::TypeInfo<DataManager>& t);
 
@@ -38,6 +64,9 @@ class DataManager : public Singleton<DataManager> {
   private:
     void MoveAside(const std::string& reason);
     std::string saveDirectory;
+    void TellSaveFailed();
+
+    bool toldSaveFailed = false;
 };
 
 }  // namespace encore

@@ -1,46 +1,15 @@
 #include "game/core/GameData.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
 #include <pugixml.hpp>
 
-#include "engine/core/FloatChars.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/core/ValueText.h"
 
 namespace encore {
-namespace {
-
-// The shortest text that reads back as the same float, with a dot whatever the locale.
-std::string FloatText(float v) {
-    char buf[32];
-    auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
-}
-
-bool ParseFloat(std::string_view text, float& out) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
-
-bool ParseBool(std::string_view text, bool& out) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    if (text == "true" || text == "1") return out = true, true;
-    if (text == "false" || text == "0") return out = false, true;
-    return false;
-}
-
-}  // namespace
 
 std::string FixMusicVolume(float& volume) {
     const float was = volume;

@@ -7,12 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/CaptionBar.h"
 
 namespace encore {
 
 void Character::Reflect(engine::TypeInfo<Character>& t) {
     t.Field("clip", &Character::clip)
         .Field("interactionAnimation", &Character::interactionAnimation)
+        .Field("performance", &Character::performance)
         .State("animator", &Character::animator)
         .State("skinnedMesh", &Character::skinnedMesh)
         .State("animationLength", &Character::animationLength)
@@ -26,7 +28,9 @@ void Character::Reflect(engine::TypeInfo<Character>& t) {
         .Operation("PlayInteraction", &Character::PlayInteraction)
         .Operation("PlayInteractionAnimation", &Character::PlayInteractionAnimation)
         .Operation("Reset", &Character::Reset)
-        .Operation("SetHighlightColor", &Character::SetHighlightColor);
+        .Operation("SetHighlightColor", &Character::SetHighlightColor)
+        .Operation("CaptionText", &Character::CaptionText)
+        .Operation("ShowsPerformance", &Character::ShowsPerformance);
 }
 
 void Character::Start() {
@@ -63,6 +67,24 @@ void Character::PlayInteraction() {
     if (AudioManager* audio = AudioManager::InstanceFor("Character", &warnedNoAudio))
         audio->PlayClip(clip);
     PlayInteractionAnimation();
+    // A scene without a caption bar (the showcase) simply has no captions.
+    if (CaptionBar* captions = CaptionBar::Instance()) captions->Follow(this);
+}
+
+std::string Character::CaptionText() const {
+    return std::string(kCaptionMark) + " " + gameObject().name + " " + performance;
+}
+
+bool Character::ShowsPerformance() const {
+    if (!isPerforming) return false;
+    // One performer at a time: the shared source plays the last one's clip.
+    if (const AudioManager* audio = AudioManager::Instance(); audio && audio->IsPlaying())
+        return true;
+    const engine::Animator* a = animator.Get();
+    if (!a) return false;
+    const std::string target = a->transitionTargetName();
+    return target.empty() ? a->currentStateName() == kInteractionState
+                          : target == kInteractionState;
 }
 
 void Character::PlayInteractionAnimation() {

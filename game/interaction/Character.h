@@ -1,10 +1,12 @@
 // A character the player can make perform: its clip plays through the shared
-// audio source and its animator cross-fades into the interaction animation.
+// audio source, its animator cross-fades into the interaction animation and
+// the caption bar says who performs what.
 // Every frame it reconciles the clip with the animation when their lengths
 // differ by more than a second.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <glm/vec4.hpp>
 
@@ -26,11 +28,23 @@ class Character : public engine::Component {
     static constexpr float kInteractionFade = 0.15f;
     static constexpr float kIdleFade = 0.25f;
 
+    /// The note that starts every caption.
+    static constexpr const char* kCaptionMark = "\u266A";
+
     std::shared_ptr<engine::AudioClip> clip;
     std::shared_ptr<engine::AnimationClip> interactionAnimation;
+    /// What the character does when it performs, as the caption says it ("dances").
+    std::string performance = "performs";
+
+    /// "♪ Bramble dances": the mark, the object's name and its performance.
+    std::string CaptionText() const;
+    /// True from PlayInteraction while the clip plays or the interaction
+    /// animation shows (not once it blends back to idle), until Reset.
+    bool ShowsPerformance() const;
 
     std::shared_ptr<engine::AudioClip> Clip() const { return clip; }
-    /// Plays the clip through the shared source, then starts the interaction animation.
+    /// Plays the clip through the shared source, then starts the interaction
+    /// animation, and has the caption bar follow this character.
     void PlayInteraction();
     void PlayInteractionAnimation();
     /// Back to idle; the audio is left alone.

@@ -12,6 +12,7 @@ namespace encore {
 
 void InteractButton::Reflect(engine::TypeInfo<InteractButton>& t) {
     t.Field("playButtonColor", &InteractButton::playButtonColor)
+        .Field("face", &InteractButton::face)
         .State("image", &InteractButton::image)
         .State("levelManager", &InteractButton::levelManager)
         .State("pressCount", &InteractButton::pressCount)
@@ -22,7 +23,7 @@ void InteractButton::Reflect(engine::TypeInfo<InteractButton>& t) {
 }
 
 void InteractButton::OnEnable() {
-    image = engine::Ref<engine::Image>(GetComponent<engine::Image>());
+    image = face ? face : engine::Ref<engine::Image>(GetComponent<engine::Image>());
     levelManager = engine::Ref<LevelManager>(engine::FindObjectOfType<LevelManager>());
 }
 

@@ -1,6 +1,8 @@
 // The on-screen interact button: a press makes the character in view perform
 // (every fourth accepted press shows an interstitial first); its look follows
-// the interaction state with a short pulse and the designer's colour.
+// the interaction state with a short pulse and the designer's colour. The
+// state colours its face, the picture holding the note; the button's own
+// picture behind it (its rounded backing) keeps its shape whatever the state.
 #pragma once
 
 #include <glm/vec4.hpp>
@@ -18,6 +20,9 @@ class InteractButton : public engine::Component {
     static constexpr float kPulseStageSeconds = 0.1f;
 
     glm::vec4 playButtonColor{0.0f, 0.0f, 0.0f, 0.0f};
+    /// The picture the state colours (and whose sprite the dim state clears);
+    /// the button's own Image when the scene leaves it empty.
+    engine::Ref<engine::Image> face;
 
     void Interact();
     void ChangeColor();

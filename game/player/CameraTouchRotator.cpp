@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/core/DataManager.h"
 
 namespace encore {
 
@@ -40,14 +41,21 @@ void CameraTouchRotator::SampleTouches() {
         Reset();
         return;
     }
+    // The player's settings are read every frame, so a change applies at once;
+    // without a data manager (a bare test scene) the look is the designed one.
+    PlayerSettings player;
+    if (const DataManager* data = DataManager::Instance()) player = data->settings;
+    FixLookSensitivity(player.lookSensitivity);
+    const float horizontalScale = sensitivity * player.lookSensitivity;
+    const float verticalScale = player.invertLook ? -horizontalScale : horizontalScale;
     const std::vector<engine::Touch>& touches = engine::Input::touches();
     for (size_t i = 0; area && i < touches.size(); ++i) {
         const engine::Touch& touch = touches[i];
         if (!area->RectangleContainsScreenPoint(touch.position)) continue;
         // The first touch inside decides; only a moving one turns the view.
         bool moved = touch.phase == engine::TouchPhase::Moved;
-        float rawHorizontal = moved ? touch.deltaPosition.x * sensitivity : 0.0f;
-        float rawVertical = moved ? touch.deltaPosition.y * sensitivity : 0.0f;
+        float rawHorizontal = moved ? touch.deltaPosition.x * horizontalScale : 0.0f;
+        float rawVertical = moved ? touch.deltaPosition.y * verticalScale : 0.0f;
         float t = std::clamp(frameTime * kSmoothingRate, 0.0f, 1.0f);
         horizontalDeltaValue += (rawHorizontal - horizontalDeltaValue) * t;
         t = std::clamp(frameTime * kSmoothingRate, 0.0f, 1.0f);

@@ -90,6 +90,7 @@ void FirstPersonController::Reflect(engine::TypeInfo<FirstPersonController>& t) 
         .Field("bobSpeed", &C::bobSpeed)
         .Field("bobAmount", &C::bobAmount)
         .Field("joystick", &C::joystick)
+        .Field("keyBlockers", &C::keyBlockers)
         .State("rigidBody", &C::rigidBody)
         .State("yawAngle", &C::yawAngle)
         .State("pitchAngle", &C::pitchAngle)
@@ -177,13 +178,20 @@ void FirstPersonController::Start() {
     }
 }
 
+bool FirstPersonController::ControlsBlocked() const {
+    for (const engine::Ref<engine::GameObject>& blocker : keyBlockers)
+        if (const engine::GameObject* o = blocker.Get(); o && o->activeInHierarchy()) return true;
+    return false;
+}
+
 void FirstPersonController::Update() {
     const float frameTime = engine::Time().deltaTime;
+    const bool blocked = ControlsBlocked();
     if (cameraCanMove) Look();
-    if (enableZoom) Zoom(frameTime);
+    if (enableZoom) Zoom(frameTime, blocked);
     if (enableSprint) Sprint(frameTime);
-    if (enableJump && engine::Input::GetKeyDown(jumpKey) && grounded) TryJump();
-    if (enableCrouch) Crouch();
+    if (enableJump && !blocked && engine::Input::GetKeyDown(jumpKey) && grounded) TryJump();
+    if (enableCrouch) Crouch(blocked);
     ProbeGround();
     if (enableHeadBob) ApplyHeadBob(frameTime);
 }
@@ -206,8 +214,11 @@ void FirstPersonController::Look() {
         camera->transform().SetLocalEulerAngles({pitchAngle, 0.0f, 0.0f});
 }
 
-void FirstPersonController::Zoom(float frameTime) {
-    if (!holdToZoom) {
+void FirstPersonController::Zoom(float frameTime, bool blocked) {
+    if (blocked) {
+        // Under a panel only a held zoom's release counts, so the view is not left zoomed.
+        if (holdToZoom && engine::Input::GetKeyUp(zoomKey)) zoomed = false;
+    } else if (!holdToZoom) {
         if (engine::Input::GetKeyDown(zoomKey) && !sprinting) zoomed = !zoomed;
     } else if (!sprinting) {
         if (engine::Input::GetKeyDown(zoomKey))
@@ -253,12 +264,14 @@ void FirstPersonController::Sprint(float frameTime) {
             bar->transform().localScale = {sprintTimeLeft / sprintDuration, 1.0f, 1.0f};
 }
 
-void FirstPersonController::Crouch() {
-    if (engine::Input::GetKeyDown(crouchKey)) {
-        if (holdToCrouch) crouched = false;  // whatever happened before, the key down crouches
+void FirstPersonController::Crouch(bool blocked) {
+    if (engine::Input::GetKeyDown(crouchKey) && !blocked) {
+        // Whatever happened before, the key down crouches (a crouch held from
+        // before is stood up first, so the walk is slowed once).
+        if (holdToCrouch && crouched) ToggleCrouch();
         ToggleCrouch();
-    } else if (engine::Input::GetKeyUp(crouchKey) && holdToCrouch) {
-        crouched = true;  // and the key up stands
+    } else if (engine::Input::GetKeyUp(crouchKey) && holdToCrouch && crouched) {
+        // And the key up stands, under a panel too: a crouch is never left held.
         ToggleCrouch();
     }
 }
@@ -339,13 +352,15 @@ glm::vec3 FirstPersonController::VelocityChangeTowards(float h, float v, float s
 }
 
 void FirstPersonController::Move(float stepTime) {
-    const engine::Joystick* stick = joystick.Get();
+    // Under a panel the stick and the keys give nothing: the body comes to rest.
+    const bool blocked = ControlsBlocked();
+    const engine::Joystick* stick = blocked ? nullptr : joystick.Get();
     const float h = stick ? stick->Horizontal() : 0.0f;
     const float v = stick ? stick->Vertical() : 0.0f;
     // A sideways push walks even in the air, a forward one only on the ground.
     walking = h != 0.0f || (v != 0.0f && grounded);
     engine::Rigidbody* body = rigidBody.Get();
-    if (enableSprint && engine::Input::GetKey(sprintKey) && sprintTimeLeft > 0.0f &&
+    if (enableSprint && !blocked && engine::Input::GetKey(sprintKey) && sprintTimeLeft > 0.0f &&
         !sprintCoolingDown) {
         const glm::vec3 change = VelocityChangeTowards(h, v, sprintSpeed);
         if (change.x != 0.0f || change.z != 0.0f) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -80,6 +81,13 @@ class FirstPersonController : public engine::Component {
     /// The on-screen stick that walks the body; the first one in the loaded
     /// scenes when the scene leaves it empty.
     engine::Ref<engine::Joystick> joystick;
+    /// Panels that take the controls from the player while shown (the pause
+    /// panel, the tutorial card): the body neither walks nor sprints, jumps,
+    /// crouches or zooms by stick or key then, time running or not.
+    std::vector<engine::Ref<engine::GameObject>> keyBlockers;
+
+    /// True while one of keyBlockers is shown.
+    bool ControlsBlocked() const;
 
     static void Reflect(engine::TypeInfo<FirstPersonController>& t);
 
@@ -91,9 +99,9 @@ class FirstPersonController : public engine::Component {
 
   private:
     void Look();
-    void Zoom(float frameTime);
+    void Zoom(float frameTime, bool blocked);
     void Sprint(float frameTime);
-    void Crouch();
+    void Crouch(bool blocked);
     void ToggleCrouch();
     void TryJump();
     void ProbeGround();

@@ -46,7 +46,11 @@ void AdsManager::ShowBannerAd() {
 }
 
 void AdsManager::ShowInterstitial() {
-    if (engine::ads::Provider* package = Package()) package->ShowInterstitial();
+    engine::ads::Provider* package = Package();
+    if (!package) return;
+    package->ShowInterstitial();
+    // The loaded one is used up; the package says when the next one has loaded.
+    isInterstitialLoaded = false;
 }
 
 void AdsManager::ShowRewardedVideo(std::function<void(bool)> onComplete) {

@@ -14,6 +14,7 @@ class AdsManager : public Singleton<AdsManager> {
   public:
     static constexpr float kBannerDelay = 1.0f;
 
+    /// An interstitial is ready to show (cleared as one is shown).
     bool isInterstitialLoaded = false;
 
     void ShowBannerAd();

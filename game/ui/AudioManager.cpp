@@ -69,6 +69,11 @@ void AudioManager::ApplySavedVolume() {
     DataManager* data = DataManager::InstanceFor("AudioManager");
     if (!data) return;
     SetVolume(data->gameDataSave.audio.musicVolume);
+    if (!followingVolume) {
+        // A volume stored from any menu (the settings card's too) is heard at once.
+        data->musicVolumeStored.Add(this, [this](float volume) { SetVolume(volume); });
+        followingVolume = true;
+    }
 }
 
 }  // namespace encore

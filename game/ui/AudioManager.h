@@ -18,6 +18,7 @@ class AudioManager : public Singleton<AudioManager> {
     void StopClip();
     /// Volume as a fraction from 0 to 1.
     void SetVolume(float volume);
+    /// Applies the stored volume and from then on follows every volume stored.
     void ApplySavedVolume();
 
     static void Reflect(engine::TypeInfo<AudioManager>& t);
@@ -29,6 +30,7 @@ class AudioManager : public Singleton<AudioManager> {
     engine::AudioSource* Source() const;
     engine::Ref<engine::AudioSource> audioSource;
     mutable bool warned = false;
+    bool followingVolume = false;
 };
 
 }  // namespace encore

@@ -6,11 +6,23 @@
 namespace encore {
 
 void BackButtonHandler::Reflect(engine::TypeInfo<BackButtonHandler>& t) {
-    t.Field("onBack", &BackButtonHandler::onBack);
+    t.Field("onBack", &BackButtonHandler::onBack)
+        .Field("pressFirst", &BackButtonHandler::pressFirst)
+        .Operation("Back", &BackButtonHandler::Back);
+}
+
+void BackButtonHandler::Back() {
+    for (const engine::Ref<engine::Button>& ref : pressFirst)
+        if (engine::Button* button = ref.Get();
+            button && button->isActiveAndEnabled() && button->IsInteractable()) {
+            button->Press();
+            return;
+        }
+    onBack.Invoke();
 }
 
 void BackButtonHandler::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) onBack.Invoke();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) Back();
 }
 
 }  // namespace encore

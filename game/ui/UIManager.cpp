@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/ui/AdsManager.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/TimedNotice.h"
 #include "game/ui/VolumeSetting.h"
 
 namespace encore {
@@ -21,6 +22,7 @@ void UIManager::Reflect(engine::TypeInfo<UIManager>& t) {
         .Field("valueTxt", &UIManager::valueTxt)
         .Field("tutorialPanel", &UIManager::tutorialPanel)
         .Field("deactivateOnTutorial", &UIManager::deactivateOnTutorial)
+        .Field("adNotice", &UIManager::adNotice)
         .Operation("PauseGame", &UIManager::PauseGame)
         .Operation("HomeButton", &UIManager::HomeButton)
         .Operation("SetTutorialFinished", &UIManager::SetTutorialFinished)
@@ -64,7 +66,12 @@ void UIManager::DeactivateObjectsOnTutorial(bool val) {
 }
 
 void UIManager::ShowInterstitial() {
-    if (AdsManager* ads = AdsManager::InstanceFor("UIManager")) ads->ShowInterstitial();
+    AdsManager* ads = AdsManager::InstanceFor("UIManager");
+    if (!ads) return;
+    // A press that shows nothing must not look dead.
+    if (!ads->isInterstitialLoaded)
+        if (TimedNotice* notice = adNotice.Get()) notice->Show(kAdLoadingText);
+    ads->ShowInterstitial();
 }
 
 void UIManager::OnVolumeChanged(float value) {

@@ -17,12 +17,16 @@ class Slider;
 
 namespace encore {
 
+class TimedNotice;
+
 class UIManager : public Singleton<UIManager> {
   public:
     /// The main-menu scene's name in the build.
     static constexpr const char* kMainMenuScene = "MainMenu";
     /// The state `PlayUIAnimation` switches the manager's animator to.
     static constexpr const char* kUIAnimationState = "Show";
+    /// What the advert button says while no advert is ready.
+    static constexpr const char* kAdLoadingText = "Loading...";
 
     /// Time scale 0 when `val`, else exactly 1.
     void PauseGame(bool val);
@@ -32,6 +36,8 @@ class UIManager : public Singleton<UIManager> {
     void SetTutorialFinished();
     /// Every object of `deactivateOnTutorial`, in order, inactive when `val`.
     void DeactivateObjectsOnTutorial(bool val);
+    /// Shows the interstitial; with none loaded yet the advert button says
+    /// kAdLoadingText for a moment while one loads.
     void ShowInterstitial();
     /// Applies `value` (tenths of the volume) to the level's audio and stores it.
     void OnVolumeChanged(float value);
@@ -48,6 +54,7 @@ class UIManager : public Singleton<UIManager> {
     engine::Ref<engine::Label> valueTxt;
     engine::Ref<engine::GameObject> tutorialPanel;
     std::vector<engine::Ref<engine::GameObject>> deactivateOnTutorial;
+    engine::Ref<TimedNotice> adNotice;
 };
 
 }  // namespace encore

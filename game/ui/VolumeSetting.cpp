@@ -22,6 +22,12 @@ DataManager* ShowStoredVolume(engine::Component& owner, engine::Slider* slider,
     if (slider) slider->SetValue(shown);
     ShowVolume(label, shown);
     if (slider) slider->onValueChanged.Add(&owner, std::move(onChange));
+    // Another row (the settings card's) may store the volume while this one shows.
+    data->musicVolumeStored.Add(&owner, [slider = engine::Ref<engine::Slider>(slider),
+                                         label = engine::Ref<engine::Label>(label)](float volume) {
+        if (engine::Slider* s = slider.Get()) s->SetValueWithoutNotify(volume * 10.0f);
+        ShowVolume(label.Get(), volume * 10.0f);
+    });
     return data;
 }
 
@@ -32,8 +38,7 @@ void ShowVolume(engine::Label* label, float sliderValue) {
 void StoreVolume(float sliderValue, std::string_view reader) {
     DataManager* data = DataManager::InstanceFor(reader);
     if (!data) return;
-    data->gameDataSave.audio.musicVolume = sliderValue / 10.0f;
-    data->SaveData();
+    data->StoreMusicVolume(sliderValue / 10.0f);
 }
 
 }  // namespace encore

@@ -19,6 +19,7 @@ class DataManager;
 
 /// Shows the stored volume on `slider` and `label`, then subscribes `onChange`
 /// to the slider (owned by `owner`), so setting the first value stores nothing.
+/// From then on both follow the volume wherever it is stored, without calling `onChange`.
 /// `reader` names the caller in the line logged when no DataManager is there.
 /// Returns the DataManager it read, or null.
 DataManager* ShowStoredVolume(engine::Component& owner, engine::Slider* slider,
@@ -26,7 +27,8 @@ DataManager* ShowStoredVolume(engine::Component& owner, engine::Slider* slider,
                               std::function<void(float)> onChange);
 /// Writes a slider value on the label as a number.
 void ShowVolume(engine::Label* label, float sliderValue);
-/// Stores a slider value as the music volume (a tenth of it) and saves.
+/// Stores a slider value as the music volume (a tenth of it), saves and tells
+/// every row that shows it.
 void StoreVolume(float sliderValue, std::string_view reader);
 
 }  // namespace encore

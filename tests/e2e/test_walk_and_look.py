@@ -37,7 +37,7 @@ def test(binary, data_dir):
         "frames 2",
         ("euler", "get Player Transform.eulerAngles"),
         ("manager", "get InteractionManager InteractionManager"),
-        ("colour", "get Canvas/InteractButton Image.color"),
+        ("colour", "get Canvas/InteractButton/Face Image.color"),
     ], data_dir)
     start, walking, sprinting, bar, stop, still, before = out.values(
         "start", "walking", "sprinting", "bar", "stop", "still", "before")

@@ -218,6 +218,32 @@ TEST_F(AdsTest, CoveringAdvertHoldsGameTimeAndAudioUntilClosed) {
     EXPECT_FLOAT_EQ(t.deltaTime, 1.0f / 60.0f);
 }
 
+TEST_F(AdsTest, FocusComingBackUnderAnAdvertLeavesTheSoundOff) {
+    auto* audio = engine::AudioSystem::Current();
+    ASSERT_NE(audio, nullptr);
+    InitializeAndLoad();
+    // Away, then an advert, then back: the advert still covers the game, so no sound.
+    (*te)->app.SetFocused(false);
+    Local().ShowInterstitial();
+    te->Frames(1);
+    (*te)->app.SetFocused(true);
+    te->Frames(1);
+    EXPECT_TRUE(audio->paused());
+    Run("ads close");
+    EXPECT_FALSE(audio->paused());
+
+    // Advert, away, advert closed while away: still silent until the game comes back.
+    te->Frames(kLoadFrames);
+    Local().ShowInterstitial();
+    te->Frames(1);
+    (*te)->app.SetFocused(false);
+    Run("ads close");
+    te->Frames(1);
+    EXPECT_TRUE(audio->paused());
+    (*te)->app.SetFocused(true);
+    EXPECT_FALSE(audio->paused());
+}
+
 TEST_F(AdsTest, CloseWithNothingCoveringIsAnError) {
     std::string printed = Run("ads close", false);
     EXPECT_NE(printed.find("no advert covers the screen"), std::string::npos) << printed;

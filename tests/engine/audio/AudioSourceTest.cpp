@@ -142,6 +142,43 @@ TEST_F(AudioSourceTest, PausingHoldsSourcesStill) {
     EXPECT_FALSE(speaker->isPlaying());
 }
 
+TEST_F(AudioSourceTest, LosingFocusHoldsTheSoundUntilItComesBack) {
+    speaker->Play();
+    te->Frames(12);
+    (*te)->app.SetFocused(false);
+    EXPECT_TRUE(Audio().held(engine::AudioHold::Background));
+    te->Frames(60);
+    EXPECT_TRUE(speaker->isPlaying());
+    EXPECT_NEAR(speaker->time(), 0.2f, 1e-3);
+    (*te)->app.SetFocused(true);
+    EXPECT_FALSE(Audio().paused());
+    te->Frames(12);
+    EXPECT_NEAR(speaker->time(), 0.4f, 1e-3);
+}
+
+TEST_F(AudioSourceTest, TheSoundPlaysOnlyOnceEveryHoldHasLetGo) {
+    using engine::AudioHold;
+    speaker->Play();
+    te->Frames(6);
+    // Each step lets one hold go or takes one: the sound stays off while any holds.
+    struct Step {
+        AudioHold why;
+        bool held;
+        bool pausedAfter;
+    };
+    const Step steps[] = {{AudioHold::Background, true, true},  {AudioHold::Advert, true, true},
+                          {AudioHold::Background, false, true}, {AudioHold::Code, true, true},
+                          {AudioHold::Advert, false, true},     {AudioHold::Code, false, false}};
+    float expected = 0.1f;
+    for (const Step& step : steps) {
+        Audio().Hold(step.why, step.held);
+        te->Frames(6);
+        if (!step.pausedAfter) expected += 0.1f;
+        EXPECT_EQ(Audio().paused(), step.pausedAfter) << static_cast<unsigned>(step.why);
+        EXPECT_NEAR(speaker->time(), expected, 1e-3) << static_cast<unsigned>(step.why);
+    }
+}
+
 TEST_F(AudioSourceTest, ALongFrameMovesClipsOnWithoutMixingAllOfIt) {
     struct Case {
         const char* name;

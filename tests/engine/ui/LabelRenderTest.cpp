@@ -2,8 +2,8 @@
 // in its colour (and a colour tag's), placed by its alignment; labels draw in
 // the canvas's order with the pictures and fade with a canvas group; text
 // grows with the canvas and the objects' scale; bold is heavier and italic
-// leans; a slider's handle moves with its value. Skipped where no GL context
-// can be made.
+// leans; a glyph beyond Latin-1 draws once baked; a slider's handle moves
+// with its value. Skipped where no GL context can be made.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -79,6 +79,23 @@ TEST_F(LabelRenderTest, GlyphsLandInTheRectangleInTheLabelsAndTheTagsColours) {
 
     label.text = "";
     EXPECT_EQ(Find(Reddish).count, 0);
+}
+
+TEST_F(LabelRenderTest, GlyphsBeyondLatin1AreBakedAndDrawnWhenFirstShown) {
+    engine::Label& label = AddLabel("Caption", *canvas, "\xE2\x99\xAA");  // ♪
+    Box note = Find(Reddish);
+    EXPECT_GT(note.count, 40);
+    EXPECT_GE(note.x0, kLeft);
+    EXPECT_LE(note.x1, kRight);
+    EXPECT_NEAR(note.centerX(), 160, 4);
+
+    // Next to Latin text the note takes its own room: "A♪" is wider than "A".
+    label.text = "A";
+    Box a = Find(Reddish);
+    label.text = "A\xE2\x99\xAA";
+    Box both = Find(Reddish);
+    EXPECT_GT(both.x1 - both.x0, (a.x1 - a.x0) + (note.x1 - note.x0) / 2);
+    EXPECT_GT(both.count, a.count + note.count / 2);
 }
 
 TEST_F(LabelRenderTest, TheAlignmentPlacesTheTextInTheRectangle) {

@@ -1,6 +1,8 @@
 // The UI's touch routing: a touch that begins goes to the topmost picture
 // under it and to the button holding that picture, only that one; a button
-// clicks on a release over it; `tap PATH` goes through the same routing.
+// clicks on a release over it; `tap PATH` goes through the same routing; a
+// shortcut key presses a button only where a finger could.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 
 #include "engine/automation/AutomationCommands.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/EngineTestTypes.h"
@@ -169,6 +172,108 @@ TEST_F(UiRouterTest, AShortcutKeyPressesTheButtonOncePerPress) {
     input->InjectKeyDown(engine::KeyCode::E);
     game.Frames(2);
     EXPECT_EQ(button.clickCount, 1);  // nor does the shortcut of a button that is off
+}
+
+/// A button at the screen's left and what is done to it before its shortcut key goes down.
+struct ShortcutCase {
+    std::string name;
+    std::function<void(testing_support::TestEngine&, engine::Button&)> arrange;
+    int clicks;
+};
+
+class UiShortcutTest : public UiRouterTest, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(UiShortcutTest, TheShortcutPressesOnlyWhereAFingerCould) {
+    engine::GameObject& canvas = AddCanvas(*game, "Canvas").gameObject();
+    engine::GameObject& group =
+        AddElement(*game, "Group", canvas, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})
+            .gameObject();
+    engine::Button& button = AddButton(*game, "Button", group, kLeft);
+    button.shortcut = engine::KeyCode::E;
+    GetParam().arrange(game, button);
+    engine::InputSystem::Current()->InjectKeyDown(engine::KeyCode::E);
+    game.Frames(2);
+    EXPECT_EQ(button.clickCount, GetParam().clicks);
+}
+
+const RectSettings kFullScreen{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, UiShortcutTest,
+    ::testing::Values(
+        ShortcutCase{"Free", [](auto&, auto&) {}, 1},
+        ShortcutCase{"NotInteractable", [](auto&, engine::Button& b) { b.interactable = false; },
+                     0},
+        ShortcutCase{
+            "InAGroupThatIsNotInteractable",
+            [](auto&, engine::Button& b) {
+                b.gameObject().parent()->AddComponent<engine::CanvasGroup>()->interactable = false;
+            },
+            0},
+        ShortcutCase{"InAnInteractableGroup",
+                     [](auto&, engine::Button& b) {
+                         b.gameObject().parent()->AddComponent<engine::CanvasGroup>();
+                     },
+                     1},
+        ShortcutCase{"UnderAPanel",
+                     [](testing_support::TestEngine& g, engine::Button& b) {
+                         AddElement(*g, "Panel", *b.gameObject().parent()->parent(), kFullScreen)
+                             .gameObject()
+                             .AddComponent<engine::Image>();
+                     },
+                     0},
+        ShortcutCase{"UnderAPictureThatLetsTouchesThrough",
+                     [](testing_support::TestEngine& g, engine::Button& b) {
+                         AddElement(*g, "Glass", *b.gameObject().parent()->parent(), kFullScreen)
+                             .gameObject()
+                             .AddComponent<engine::Image>()
+                             ->raycastTarget = false;
+                     },
+                     1},
+        ShortcutCase{"UnderAHigherCanvas",
+                     [](testing_support::TestEngine& g, engine::Button&) {
+                         engine::GameObject& top = AddCanvas(*g, "Top", 0, 10).gameObject();
+                         AddElement(*g, "Cover", top, kFullScreen)
+                             .gameObject()
+                             .AddComponent<engine::Image>();
+                     },
+                     0},
+        ShortcutCase{"OverALowerCanvas",
+                     [](testing_support::TestEngine& g, engine::Button&) {
+                         engine::GameObject& below = AddCanvas(*g, "Below", 0, -10).gameObject();
+                         AddElement(*g, "Cover", below, kFullScreen)
+                             .gameObject()
+                             .AddComponent<engine::Image>();
+                     },
+                     1},
+        ShortcutCase{"WhileTheGameIsPaused",
+                     [](testing_support::TestEngine& g, auto&) { g->time.timeScale = 0.0f; }, 0},
+        ShortcutCase{"InSlowMotion",
+                     [](testing_support::TestEngine& g, auto&) { g->time.timeScale = 0.2f; }, 1},
+        ShortcutCase{"WhileTimeIsHeld",
+                     [](testing_support::TestEngine& g, auto&) { g->time.paused = true; }, 0},
+        ShortcutCase{"UnderAnAdvert",
+                     [](auto&, auto&) {
+                         engine::InputSystem::Current()->SetModalCapture([] { return true; });
+                     },
+                     0},
+        ShortcutCase{"Hidden", [](auto&, engine::Button& b) { b.gameObject().SetActive(false); },
+                     0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(UiRouterTest, AGroupThatIsNotInteractableRefusesTaps) {
+    engine::GameObject& canvas = AddCanvas(*game, "Canvas").gameObject();
+    engine::Button& button = AddButton(*game, "Button", canvas, kLeft);
+    auto* group = canvas.AddComponent<engine::CanvasGroup>();
+    group->interactable = false;
+    auto& tap = game->automationCommands.at("tap");
+    tap("Canvas/Button");
+    game.Frames(2);
+    EXPECT_EQ(button.clickCount, 0);
+    group->interactable = true;
+    tap("Canvas/Button");
+    game.Frames(2);
+    EXPECT_EQ(button.clickCount, 1);
 }
 
 }  // namespace

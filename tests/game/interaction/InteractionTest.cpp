@@ -225,13 +225,19 @@ TEST(InteractButton, ThePulseSettlesAtRestScaleAndColoursTheButton) {
     EXPECT_NEAR(t.localScale.x, 1.2f, 0.03f);
     l.engine.Frames(20);
     EXPECT_EQ(t.localScale, glm::vec3(1.0f));
-    auto* image = l.button->GetComponent<engine::Image>();
+    // The state colours the face that holds the note; the backing keeps its rounded tile.
+    auto* backing = l.button->GetComponent<engine::Image>();
+    auto* image = engine::FindByPath("Canvas/InteractButton/Face")->GetComponent<engine::Image>();
+    ASSERT_EQ(l.button->face.Get(), image);
+    const glm::vec4 backingColor = backing->color;
     EXPECT_EQ(image->color, l.button->playButtonColor);
     EXPECT_TRUE(image->sprite);
     l.LookAt(nullptr);
     l.engine.Frames(1);
     EXPECT_EQ(image->color, glm::vec4(1.0f));
-    EXPECT_FALSE(image->sprite);  // from now on a plain white rectangle
+    EXPECT_FALSE(image->sprite);  // from now on a plain rectangle inside the backing
+    EXPECT_TRUE(backing->sprite);
+    EXPECT_EQ(backing->color, backingColor);
 }
 
 TEST(AdsManager, TheBannerIsRequestedOnceAboutASecondAfterStartUp) {

@@ -1,10 +1,12 @@
 // Touch look: which touch turns the view, how its movement becomes the two
-// per-frame deltas, and the smoothing against the frame time.
+// per-frame deltas, the smoothing against the frame time, and the player's
+// sensitivity and invert settings.
 #include <gtest/gtest.h>
 
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/DataManager.h"
 #include "game/player/CameraTouchRotator.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/LiveObjects.h"
@@ -83,6 +85,37 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, Smoothing,
                                            SmoothingCase{0.6f, 5.0f},    // 10 ms: t = 1
                                            SmoothingCase{0.3f, 2.5f},    // 5 ms: t = 0.5
                                            SmoothingCase{0.0f, 0.0f}));  // paused: nothing
+
+TEST(CameraTouchRotator, ThePlayersSettingsScaleAndInvertTheDragFromTheNextFrame) {
+    struct Case {
+        float sensitivity;
+        bool invert;
+        float h, v;  // the deltas of a (10, -4) px move at the designed 0.5 per pixel
+    };
+    const Case cases[] = {
+        {1.0f, false, 5.0f, -2.0f}, {0.5f, false, 2.5f, -1.0f},  {2.0f, true, 10.0f, 4.0f},
+        {0.2f, true, 1.0f, 0.4f},   {9.0f, false, 10.0f, -4.0f},  // beyond the range: the fastest
+                                                                  // the settings offer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sensitivity);
+        LookArea a;  // its stage carries the data manager
+        encore::DataManager* data = encore::DataManager::Instance();
+        ASSERT_NE(data, nullptr);
+        a.input->InjectDown(0, kInside);
+        a.Frame();
+        a.input->InjectMove(0, kInside + glm::vec2(10.0f, -4.0f));
+        a.Frame();
+        EXPECT_FLOAT_EQ(a.H(), 5.0f) << "the defaults are the designed look";
+        EXPECT_FLOAT_EQ(a.V(), -2.0f);
+        data->settings.lookSensitivity = c.sensitivity;
+        data->settings.invertLook = c.invert;
+        a.input->InjectMove(0, kInside + glm::vec2(20.0f, -8.0f));
+        a.Frame();
+        EXPECT_FLOAT_EQ(a.H(), c.h);
+        EXPECT_FLOAT_EQ(a.V(), c.v);
+    }
+}
 
 TEST(CameraTouchRotator, APausedGameTurnsNothingWhileTheFingerStays) {
     LookArea a;

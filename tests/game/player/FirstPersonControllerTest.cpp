@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -351,6 +353,48 @@ TEST(FirstPersonController, TheBarFadesInWhileSprintingHoldsWhileRefillingAndFad
     rig.Seconds(0.5f);
     EXPECT_EQ(rig.group->alpha(), 0.0f);
     EXPECT_TRUE(rig.crosshair->gameObject().activeSelf());
+}
+
+TEST(FirstPersonController, AShownPanelTakesTheKeysFromThePlayer) {
+    engine::GameObject* panel = nullptr;
+    Rig rig([&panel](FirstPersonController& f) {
+        panel = testing_support::SpawnObject("Panel");
+        f.keyBlockers.push_back(engine::Ref<engine::GameObject>(panel));
+    });
+    const glm::vec3 start = rig.player->transform().position();
+    const float walk = rig.fpc->walkSpeed;
+    // Every key of the body, held or tapped under the panel, does nothing.
+    rig.Down(KeyCode::W);
+    rig.Down(KeyCode::RightArrow);
+    rig.Down(KeyCode::LeftShift);
+    rig.Frames(1);
+    rig.Tap(KeyCode::Space);
+    rig.Down(KeyCode::LeftControl);
+    rig.Seconds(0.5f);
+    EXPECT_NEAR(glm::distance(rig.player->transform().position(), start), 0.0f, 0.01f);
+    EXPECT_NEAR(rig.body->velocity().y, 0.0f, 0.05f);
+    EXPECT_FALSE(rig.B("sprinting"));
+    EXPECT_FALSE(rig.B("crouched"));
+    EXPECT_FALSE(rig.B("walking"));
+    EXPECT_EQ(rig.fpc->walkSpeed, walk);
+
+    // Gone, the keys held still walk: no press is needed again.
+    rig.Up(KeyCode::LeftControl);
+    panel->SetActive(false);
+    rig.Seconds(0.5f);
+    EXPECT_GT(glm::distance(rig.player->transform().position(), start), 1.0f);
+    EXPECT_TRUE(rig.B("sprinting"));
+
+    // A crouch held when the panel comes up stands on its release there.
+    rig.Up(KeyCode::LeftShift);
+    rig.Down(KeyCode::LeftControl);
+    rig.Frames(1);
+    EXPECT_TRUE(rig.B("crouched"));
+    panel->SetActive(true);
+    rig.Up(KeyCode::LeftControl);
+    rig.Frames(1);
+    EXPECT_FALSE(rig.B("crouched"));
+    EXPECT_EQ(rig.fpc->walkSpeed, walk);
 }
 
 TEST(FirstPersonController, TheLevelsPlayerComesWiredAndUpright) {

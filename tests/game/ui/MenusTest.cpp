@@ -201,6 +201,37 @@ TEST(LevelMenu, TheBackKeyAndLosingFocusPauseBehindThePausePanel) {
     }
 }
 
+TEST(BackKey, ACardThatIsUpAnswersItThroughItsOwnButton) {
+    TempDir data;
+    Game game(data.path());
+    auto back = [&] {
+        engine::InputSystem::Current()->InjectKeyDown(engine::KeyCode::Escape);
+        game.engine.Frames(1);
+        engine::InputSystem::Current()->InjectKeyUp(engine::KeyCode::Escape);
+        game.engine.Frames(1);
+    };
+    // The menu: back asks before quitting, back again means Stay.
+    back();
+    EXPECT_TRUE(game.Active("Canvas/QuitPanel"));
+    back();
+    EXPECT_FALSE(game.Active("Canvas/QuitPanel"));
+    EXPECT_FALSE(engine::Application().quitRequested);
+
+    // A first level: back on the tutorial is "Got it!", and only the next one pauses.
+    game.ToLevel();
+    ASSERT_TRUE(game.Active("Canvas/TutorialPanel"));
+    back();
+    EXPECT_FALSE(game.Active("Canvas/TutorialPanel"));
+    EXPECT_FALSE(game.Active("Canvas/PausePanel"));
+    EXPECT_EQ(engine::Time().timeScale, 1.0f);
+    EXPECT_TRUE(DataManager::Instance()->gameDataSave.isTutorialFinished);
+    for (const char* path : kHiddenByTutorial)
+        EXPECT_TRUE(game.Active(path)) << path;
+    back();
+    EXPECT_TRUE(game.Active("Canvas/PausePanel"));
+    EXPECT_EQ(engine::Time().timeScale, 0.0f);
+}
+
 TEST(LevelMenu, AFingerHeldOnTheLookAreaDoesNotSpinThePausedView) {
     TempDir data;
     Game game(data.path());
