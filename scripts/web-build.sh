@@ -4,12 +4,12 @@
 # Emscripten. Needs scripts/setup.sh and scripts/setup-web.sh to have run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-web}
+build=$(realpath -m "${1:-build-web}")
 jobs=${JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs  # emcc's JavaScript step finds Debian's acorn there
 
 mkdir -p "$build"
-prefixes=$(JOBS=$jobs bash scripts/web-deps.sh "$PWD/$build/include")
+prefixes=$(JOBS=$jobs bash scripts/web-deps.sh "$build/include")
 cmake_args=()
 while IFS='=' read -r key value; do
   cmake_args+=("-D$key=$value")
@@ -17,7 +17,7 @@ done <<<"$prefixes"
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
-    -DENCORE_WEB_INCLUDE="$PWD/$build/include" "${cmake_args[@]}" >/dev/null
+    -DENCORE_WEB_INCLUDE="$build/include" "${cmake_args[@]}" >/dev/null
 else
   cmake "$build" "${cmake_args[@]}" >/dev/null
 fi

@@ -133,11 +133,28 @@ build_libvorbis() {
     --disable-oggtest
 }
 
-sdl2=$(ensure libsdl2 build_sdl2)
-pugixml=$(ensure pugixml build_pugixml)
-bullet=$(ensure bullet build_bullet)
-ogg=$(ensure libogg build_libogg)
-vorbis=$(ensure libvorbis build_libvorbis)
+# Most of a first build is configure checks, one compiler run after another:
+# the libraries build side by side (libvorbis after libogg, which it needs).
+answers=$(mktemp -d)
+trap 'rm -rf "$answers"' EXIT
+(ensure libsdl2 build_sdl2 >"$answers/sdl2") &
+sdl2_job=$!
+(ensure bullet build_bullet >"$answers/bullet") &
+bullet_job=$!
+(ensure pugixml build_pugixml >"$answers/pugixml" &&
+  ogg=$(ensure libogg build_libogg) && echo "$ogg" >"$answers/ogg" &&
+  ensure libvorbis build_libvorbis >"$answers/vorbis") &
+small_job=$!
+failed=0
+for job in $sdl2_job $bullet_job $small_job; do
+  wait "$job" || failed=1
+done
+[ $failed -eq 0 ] || exit 1
+sdl2=$(cat "$answers/sdl2")
+pugixml=$(cat "$answers/pugixml")
+bullet=$(cat "$answers/bullet")
+ogg=$(cat "$answers/ogg")
+vorbis=$(cat "$answers/vorbis")
 
 # Debian's header-only libraries, each linked in by name: the web build sees
 # these and Emscripten's own headers, never the rest of /usr/include.
