@@ -19,7 +19,8 @@ MESA_LIBS = $(wildcard /usr/lib/$(MULTIARCH)/libEGL.so.1 /usr/lib/$(MULTIARCH)/l
 SANITIZE_FLAGS = -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined \
 	-fno-sanitize-recover=undefined
 
-.PHONY: setup configure build run test libcxx-check stress soak bench clang-check format clean fuzz fuzz-build sanitize
+.PHONY: setup configure build run test libcxx-check stress soak bench clang-check format clean \
+        fuzz fuzz-build sanitize web-setup web web-run web-test
 
 setup:
 	@bash scripts/setup.sh
@@ -91,6 +92,26 @@ sanitize:
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# The web build: the game as a page (index.html, encore.js/.wasm/.data) in
+# build-web/. Its own set-up installs Emscripten, Chromium and the test's npm
+# packages; the libraries it builds with emcc are cached in ~/.cache/encore-web.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+
+web-setup: setup
+	@bash scripts/setup-web.sh
+
+web: web-setup
+	@JOBS=$(JOBS) bash scripts/web-build.sh $(WEB_BUILD)
+
+web-run: web
+	@echo "Encore is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
+# Plays the page in Chromium at phone sizes, by touch, and reads the game's state.
+web-test: web
+	node tests/web/play.mjs $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)

@@ -66,7 +66,7 @@ Engine::Engine(const EngineOptions& options) {
     if (options.fixedClock)
         clock = std::make_unique<FixedClock>(options.fixedDeltaTime, options.paceFixedClock);
     else
-        clock = std::make_unique<RealClock>();
+        clock = std::make_unique<RealClock>(options.paceRealClock);
     if (options.renderMode != RenderMode::None) {
         // The platform first: it pumps the events the others read this frame.
         Platform& platform = AddSubsystem(

@@ -31,6 +31,7 @@ struct EngineOptions {
     bool fixedClock = true;  ///< false: real time
     double fixedDeltaTime = 1.0 / 60.0;
     bool paceFixedClock = false;  ///< sleep to the frame rate even on the fixed clock
+    bool paceRealClock = true;    ///< false: the host calls each frame on time (a browser)
     int screenWidth = 1920;
     int screenHeight = 1080;
     bool logToFile = true;

@@ -2,7 +2,18 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+
+// OpenAL Soft's extensions (loopback rendering, the device pause) are declared
+// in its alext.h. A browser's OpenAL (Emscripten's, over WebAudio) has no such
+// header and no loopback; it has the pause, declared here under the same names.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define ENCORE_AL_LOOPBACK 1
+#else
+#define ENCORE_AL_LOOPBACK 0
+typedef void (*LPALCDEVICEPAUSESOFT)(ALCdevice* device);
+typedef void (*LPALCDEVICERESUMESOFT)(ALCdevice* device);
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +29,7 @@ namespace {
 
 // The loopback device mixes what a phone's output would: 44.1 kHz, 16-bit stereo.
 constexpr int kLoopbackRate = 44100;
-constexpr int kRenderChunk = 1024;  // frames per alcRenderSamplesSOFT call
+[[maybe_unused]] constexpr int kRenderChunk = 1024;  // frames per alcRenderSamplesSOFT call
 // The most a frame mixes on the loopback device. A longer frame (a debugger
 // stop, a huge fixed step) moves the sources on by the rest without mixing it,
 // so it costs no more than this and clips still end on time.
@@ -44,7 +55,9 @@ struct AudioSystem::Impl {
     /// Gone with the system, so a focus change after it is ignored.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
+#if ENCORE_AL_LOOPBACK
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+#endif
     LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
     LPALCDEVICERESUMESOFT resumeDevice = nullptr;
     /// Sources paused by hand on a real device without the pause extension.
@@ -79,6 +92,9 @@ struct AudioSystem::Impl {
     }
 
     bool OpenLoopback() {
+#if !ENCORE_AL_LOOPBACK
+        return false;
+#else
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
         auto open = Proc<LPALCLOOPBACKOPENDEVICESOFT>(nullptr, "alcLoopbackOpenDeviceSOFT");
         auto supported =
@@ -104,6 +120,7 @@ struct AudioSystem::Impl {
         loopback = true;
         scratch.resize(static_cast<size_t>(kRenderChunk) * 2);
         return true;
+#endif
     }
 
     bool CloseDevice() {
@@ -119,11 +136,15 @@ struct AudioSystem::Impl {
     }
 
     void Render(long long frames) {
+#if ENCORE_AL_LOOPBACK
         while (frames > 0) {
             int n = static_cast<int>(std::min<long long>(frames, kRenderChunk));
             renderSamples(device, scratch.data(), n);
             frames -= n;
         }
+#else
+        (void)frames;  // never loopback here
+#endif
     }
 
     /// Moves every playing source on by `seconds` without mixing: a clip that

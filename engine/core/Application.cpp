@@ -4,6 +4,20 @@
 
 #include <filesystem>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+
+// The page's script (web/pre.js) calls this when the browser's storage refuses a copy.
+extern "C" EMSCRIPTEN_KEEPALIVE void EncoreDataFolderNotKept(const char* reason) {
+    engine::Debug::Warning(std::string("Application: the browser did not keep the saved data (") +
+                           (reason ? reason : "no reason given") + "); this page still has it");
+}
+#endif
+
 namespace engine {
 
 std::string DefaultPersistentDataPath(std::string& why) {
@@ -25,6 +39,14 @@ std::string DefaultPersistentDataPath(std::string& why) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return path;
+}
+
+void PersistDataFolder() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.encorePersistData) Module.encorePersistData();
+    });
+#endif
 }
 
 }  // namespace engine

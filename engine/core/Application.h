@@ -50,4 +50,10 @@ struct ApplicationState {
 /// platform has none (no HOME, say), and then the game keeps nothing.
 std::string DefaultPersistentDataPath(std::string& why);
 
+/// Makes what was just written under the persistent data folder outlast the
+/// app. On a desktop or a phone a written file is already kept; a browser page
+/// holds the folder in memory over IndexedDB and copies it there now, in the
+/// background (a failure is one warning; the page's copy stays).
+void PersistDataFolder();
+
 }  // namespace engine

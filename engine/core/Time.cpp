@@ -33,7 +33,7 @@ double RealClock::NextFrame() {
 }
 
 void RealClock::Pace(int targetFrameRate) {
-    SleepUntilNextFrame(frameStart, targetFrameRate);
+    if (paced) SleepUntilNextFrame(frameStart, targetFrameRate);
 }
 
 }  // namespace engine

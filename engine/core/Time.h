@@ -51,9 +51,12 @@ class FixedClock : public Clock {
     std::chrono::steady_clock::time_point frameStart = std::chrono::steady_clock::now();
 };
 
-/// Measures real time and sleeps to the target frame rate.
+/// Measures real time and sleeps to the target frame rate, unless the host
+/// paces the frames itself (a browser calls each frame at its display's rate;
+/// a sleep there would only stall the page).
 class RealClock : public Clock {
   public:
+    explicit RealClock(bool paceFrames = true) : paced(paceFrames) {}
     double NextFrame() override;
     void Pace(int targetFrameRate) override;
 
@@ -62,6 +65,7 @@ class RealClock : public Clock {
     clock::time_point last = clock::now();
     clock::time_point frameStart = clock::now();
     bool first = true;
+    bool paced = true;
 };
 
 }  // namespace engine

@@ -91,6 +91,12 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, size_t maxBod
     return request;
 }
 
+// The probe asks for a status and no content: an answer with a body (a captive
+// portal's page, or a flood) is not the network it looks for.
+std::shared_ptr<WebRequest> WebClient::Probe(const std::string& url) {
+    return Get(url, 0);
+}
+
 void WebClient::Poll() {
     if (!multi || transfers.empty()) return;
     auto* m = static_cast<CURLM*>(multi);

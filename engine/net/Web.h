@@ -1,6 +1,8 @@
-// Simple web GETs on libcurl's multi interface, advanced once per frame on the
-// main thread. Every request has a connect and a total timeout, verifies TLS and
-// keeps at most a set number of body bytes: a longer answer is cut off and fails.
+// Simple web GETs, advanced once per frame on the main thread: libcurl's multi
+// interface on the desktop (Web.cpp), the browser's Fetch in a web page
+// (WebFetch.cpp). Every request has a total timeout (and a connect timeout on
+// the desktop, which also verifies TLS itself) and keeps at most a set number
+// of body bytes: a longer answer is cut off and fails.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +36,11 @@ class WebClient {
     /// `maxBodyBytes` (0: no body at all) stops the transfer and fails the request.
     std::shared_ptr<WebRequest> Get(const std::string& url,
                                     size_t maxBodyBytes = kDefaultMaxBodyBytes);
+    /// Asks whether the network is reachable: a GET of `url` with no body on the
+    /// desktop; in a web page the browser's own online state (a GET to another
+    /// site is blocked there unless that site allows this page). Completes during
+    /// a later Poll, without error when online.
+    std::shared_ptr<WebRequest> Probe(const std::string& url);
     /// Advances every transfer without blocking and completes those that ended.
     void Poll();
     size_t activeCount() const { return transfers.size(); }
@@ -43,8 +50,10 @@ class WebClient {
 
   private:
     struct Transfer;
-    void* multi = nullptr;
-    std::vector<std::unique_ptr<Transfer>> transfers;
+#ifndef __EMSCRIPTEN__
+    void* multi = nullptr;  ///< libcurl's multi handle
+#endif
+    std::vector<std::shared_ptr<Transfer>> transfers;
 };
 
 }  // namespace engine

@@ -7,7 +7,40 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+
+#include <cmath>
+#endif
+
 namespace engine {
+namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr const char* kCanvas = "#canvas";
+// A phone's page may report 3 or more device pixels per CSS pixel; drawing
+// them all costs a weak GPU nine times the pixels for little to see.
+constexpr double kMaxPixelRatio = 2.0;
+
+// Sizes the canvas's drawing buffer to its size on the page (the page's style
+// makes it fill the window) times the device pixel ratio, up to the cap. SDL
+// sets the buffer to the CSS size on every resize; this puts it right again.
+void FitCanvasToPage() {
+    double cssWidth = 0.0, cssHeight = 0.0;
+    if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) !=
+        EMSCRIPTEN_RESULT_SUCCESS)
+        return;
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    int now = 0, nowHeight = 0;
+    emscripten_get_canvas_element_size(kCanvas, &now, &nowHeight);
+    if (now != width || nowHeight != height)
+        emscripten_set_canvas_element_size(kCanvas, width, height);
+}
+#endif
+
+}  // namespace
 
 Platform::Platform(World& w, bool offscreen, int width, int height) : world(w) {
     offscreenMode = offscreen;
@@ -51,6 +84,10 @@ bool Platform::CreateWindowAndContext(int width, int height, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     int w = width, h = height;
+#ifdef __EMSCRIPTEN__
+    // The page decides the canvas's size; SDL follows the page's style.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#else
     if (!offscreenMode) {
         // A window larger than the desktop keeps the screen's shape but fits.
         SDL_Rect usable;
@@ -63,6 +100,7 @@ bool Platform::CreateWindowAndContext(int width, int height, std::string& error)
         }
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     window =
         SDL_CreateWindow("Encore", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
@@ -75,7 +113,11 @@ bool Platform::CreateWindowAndContext(int width, int height, std::string& error)
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
+#ifdef __EMSCRIPTEN__
+    FitCanvasToPage();  // the browser presents each frame itself: no swap interval
+#else
     SDL_GL_SetSwapInterval(offscreenMode ? 0 : 1);
+#endif
     if (offscreenMode) {
         // No window manager decides the size: the game's screen is the surface.
         world.app.screenWidth = width;
@@ -101,7 +143,12 @@ void Platform::MakeCurrent() {
 
 void Platform::DrawableSize(int& width, int& height) const {
     width = height = 0;
+#ifdef __EMSCRIPTEN__
+    // SDL reports the page's CSS size here; the drawing buffer is the canvas's.
+    if (window) emscripten_get_canvas_element_size(kCanvas, &width, &height);
+#else
     if (window) SDL_GL_GetDrawableSize(window, &width, &height);
+#endif
 }
 
 void Platform::Present() {
@@ -122,6 +169,11 @@ void Platform::BeginFrame() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         HandleEvent(event);
+#ifdef __EMSCRIPTEN__
+    // Resizes, rotations and zoom (a new pixel ratio) all show here.
+    FitCanvasToPage();
+    UpdateScreenSize();
+#endif
 }
 
 void Platform::HandleEvent(const SDL_Event& event) {

@@ -165,6 +165,7 @@ void DataManager::DeleteSaveFile() {
         return;
     }
     Debug::Logf("DataManager: deleted the save file {}", SavePath());
+    engine::PersistDataFolder();
 }
 
 }  // namespace encore

@@ -12,9 +12,6 @@ using engine::Debug;
 namespace {
 constexpr int kTargetFrameRate = 60;
 constexpr const char* kLoadCompleteLine = "GameManager: scene operation complete";
-// The probe asks for a status and no content: an answer with a body (a captive
-// portal's page, or a flood) is not the network it looks for.
-constexpr size_t kProbeBodyBytes = 0;
 }  // namespace
 
 void GameManager::Reflect(engine::TypeInfo<GameManager>& t) {
@@ -110,7 +107,7 @@ bool GameManager::CheckConnection() {
 
 engine::Routine GameManager::ConnectionProbe(std::function<void(bool)> callback) {
     std::shared_ptr<engine::WebRequest> request =
-        engine::Engine::Current().web.Get(connectionCheckUrl, kProbeBodyBytes);
+        engine::Engine::Current().web.Probe(connectionCheckUrl);
     co_await engine::Until{request};
     bool connected = request->error.empty();
     callback(connected);

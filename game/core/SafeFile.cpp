@@ -14,6 +14,8 @@
 #include <thread>
 #include <utility>
 
+#include "engine/core/Application.h"
+
 namespace encore {
 namespace fs = std::filesystem;
 
@@ -124,6 +126,8 @@ std::string WriteFileSafely(const std::string& path, const std::string& text) {
     FileHandle dir;
     dir.fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir.fd >= 0) ::fsync(dir.fd);
+    // A browser page keeps the folder in memory until it is copied to its storage.
+    engine::PersistDataFolder();
     return {};
 }
 
