@@ -3,8 +3,23 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The sanitizer builds use clang and keep to folders of their own; warnings
+# are clang-check's business, so they do not stop these builds.
+FUZZ_BUILD ?= build-fuzz
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_SECONDS ?= 60
+FUZZ_FLAGS = -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined \
+	-fno-sanitize-recover=undefined
+# Mesa's GL driver is loaded for the offscreen tests and unloaded before the
+# leak check, which then cannot tell whose frames its leftovers hold: kept
+# loaded, its allocations stay reachable and its frames keep their names.
+MULTIARCH := $(shell gcc -dumpmachine 2>/dev/null)
+MESA_LIBS = $(wildcard /usr/lib/$(MULTIARCH)/libEGL.so.1 /usr/lib/$(MULTIARCH)/libEGL_mesa.so.0 \
+	/usr/lib/$(MULTIARCH)/dri/swrast_dri.so)
+SANITIZE_FLAGS = -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined \
+	-fno-sanitize-recover=undefined
 
-.PHONY: setup configure build run test stress soak bench clang-check format clean \
+.PHONY: setup configure build run test libcxx-check stress soak bench clang-check format clean fuzz fuzz-build sanitize \
         web-setup web web-run web-test
 
 setup:
@@ -26,6 +41,12 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The unit tests built and run against clang's libc++ (the C++ library of phones
+# and browsers) in build-libcxx/; installs clang and libc++ on first use.
+LIBCXX_BUILD ?= build-libcxx
+libcxx-check: setup
+	@bash scripts/libcxx-check.sh $(LIBCXX_BUILD) $(JOBS)
+
 # Kills the game while it saves (KILLS=300 times) and runs two copies saving at once.
 KILLS ?= 300
 stress: build
@@ -42,6 +63,32 @@ clang-check: setup
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# libFuzzer harnesses for every reader (tests/fuzz), run side by side for
+# FUZZ_SECONDS each from the shipped assets, the test fixtures and tests/fuzz/seeds.
+fuzz-build:
+	@bash scripts/setup.sh --sanitizers
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DENCORE_FUZZ=ON -DENCORE_TESTS=OFF -DENCORE_BENCH=OFF \
+		-DENCORE_WERROR=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	@FUZZ_BUILD=$(FUZZ_BUILD) FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize:
+	@bash scripts/setup.sh --sanitizers
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+		-DENCORE_BENCH=OFF -DENCORE_WERROR=OFF
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && \
+		LD_PRELOAD="$(MESA_LIBS)" \
+		ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
@@ -67,4 +114,4 @@ web-test: web
 	node tests/web/play.mjs $(WEB_BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)

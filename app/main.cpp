@@ -11,10 +11,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/Engine.h"
 #include "engine/automation/AutomationCommands.h"
 #include "engine/automation/ScriptRunner.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "game/GameTypes.h"
@@ -23,14 +25,16 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: encore [--headless|--offscreen] [--fixed-dt S] [--screen WxH] [--data-dir DIR]\n"
-    "              [--script FILE|-] [--assets DIR] [--help]\n"
+    "              [--script FILE|-] [--assets DIR] [--msaa N] [--help]\n"
     "  --headless      no window, no drawing, fixed clock (1/60 s per frame unless --fixed-dt)\n"
     "  --offscreen     draws without a display (screenshots), fixed clock like --headless\n"
     "  --fixed-dt S    seconds per frame of the fixed clock, above 0 and at most 1\n"
     "  --screen WxH    the screen size the game sees (default 1920x1080)\n"
     "  --data-dir DIR  where settings and the log are kept (default: the user's data folder)\n"
     "  --script FILE   run an automation script ('-' reads standard input), then exit\n"
-    "  --assets DIR    the game's asset folder (default: found next to the binary)\n";
+    "  --assets DIR    the game's asset folder (default: found next to the binary)\n"
+    "  --msaa N        samples a pixel for anti-aliased edges, 0 to 16; 0 or 1: off (default:\n"
+    "                  4 on a GPU, off on a software rasteriser)\n";
 
 struct Options {
     bool headless = false;
@@ -41,7 +45,11 @@ struct Options {
     std::string dataDir;
     std::string script;
     std::string assets;
+    std::optional<int> msaa;
 };
+
+// More samples than any device offers only ask for its limit.
+constexpr int kMaxMsaa = 16;
 
 // The longest frame the fixed clock may be asked for: longer ones only make the
 // frame's work (fixed steps, audio) pile up.
@@ -56,8 +64,12 @@ void OnSignal(int) {
 // The whole of `text` as a number, nothing before or after it.
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+    if constexpr (std::is_floating_point_v<T>) {
+        return engine::ParseFloat(text, out);
+    } else {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+    }
 }
 
 // "WIDTHxHEIGHT" exactly, both above 0.
@@ -110,6 +122,13 @@ bool ParseScreen(std::string_view text, int& width, int& height) {
             auto v = value();
             if (!v || v->empty()) return "--assets needs a folder";
             o.assets = *v;
+        } else if (a == "--msaa") {
+            auto v = value();
+            int n = 0;
+            if (!v || !ParseNumber(*v, n) || n < 0 || n > kMaxMsaa)
+                return "--msaa needs a number of samples from 0 to 16" +
+                       (v ? ", not '" + *v + "'" : std::string());
+            o.msaa = n;
         } else {
             return "unknown option '" + a + "'";
         }
@@ -167,6 +186,7 @@ int main(int argc, char** argv) {
     options.screenWidth = o.width;
     options.screenHeight = o.height;
     engine::Engine game(options);
+    if (o.msaa) game.app.msaaSamples = *o.msaa;
     // Screenshots are what an offscreen run is for: without a GL context it cannot work.
     if (auto* render = game.GetSubsystem<engine::RenderSystem>();
         o.offscreen && (!render || !render->ok())) {

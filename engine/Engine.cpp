@@ -47,15 +47,22 @@ Engine::Engine(const EngineOptions& options) {
     Prefab::ClearCache();
     AssetCache::Clear();
     app.assetsPath = options.assetsPath;
+    std::string noDataFolder;
     app.persistentDataPath =
-        options.dataPath.empty() ? DefaultPersistentDataPath() : options.dataPath;
+        options.dataPath.empty() ? DefaultPersistentDataPath(noDataFolder) : options.dataPath;
     while (app.persistentDataPath.size() > 1 && app.persistentDataPath.back() == '/')
         app.persistentDataPath.pop_back();
-    std::error_code ec;
-    std::filesystem::create_directories(app.persistentDataPath, ec);
+    if (app.persistentDataPath.empty()) {
+        Debug::Warning("Application: no data folder (" + noDataFolder +
+                       "); settings and the log file are not kept this run");
+    } else {
+        std::error_code ec;
+        std::filesystem::create_directories(app.persistentDataPath, ec);
+    }
     app.screenWidth = options.screenWidth;
     app.screenHeight = options.screenHeight;
-    if (options.logToFile) Debug::SetFile(app.persistentDataPath + "/encore.log");
+    if (options.logToFile && !app.persistentDataPath.empty())
+        Debug::SetFile(app.persistentDataPath + "/encore.log");
     if (options.fixedClock)
         clock = std::make_unique<FixedClock>(options.fixedDeltaTime, options.paceFixedClock);
     else

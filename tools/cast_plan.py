@@ -18,6 +18,13 @@ CAST = [
 
 IDLE_LENGTH = {"rivet": 2.4, "trill": 2.8, "bramble": 2.4, "orin": 3.0, "boxley": 2.0, "petal": 2.6}
 
+# One walk cycle (two steps), in seconds. Each is paced to the character's
+# stride, so the feet keep up with the ground at WALK_SPEED metres a second
+# when the clip plays at speed 1; the game plays it faster or slower with the
+# actual speed.
+WALK_LENGTH = {"rivet": 0.75, "trill": 0.5, "bramble": 0.6, "orin": 0.9, "boxley": 0.7, "petal": 0.6}
+WALK_SPEED = {"rivet": 2.5, "trill": 1.8, "bramble": 1.6, "orin": 1.6, "boxley": 2.2, "petal": 1.4}
+
 SAMPLE_RATE = 22050
 
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks the generated assets as they are committed: every .glb under
 assets/models is structurally sound (gltf_writer.validate_glb), every
-controller names the Idle and Interact states and clips that exist in its
-model, cast.json agrees with the models' clip lengths and the WAV files'
+controller names the Idle, Walk and Interact states and clips that exist in
+its model, cast.json agrees with the models' clip lengths and the WAV files'
 lengths, and the generated files stay small. Prints one line per problem and
 exits 1 when there is any.
 
@@ -52,15 +52,15 @@ def main():
         with open(os.path.join(ASSETS, c["controller"])) as f:
             ctl = json.load(f)
         states = {s["name"]: s for s in ctl["states"]}
-        if ctl.get("default") != "Idle" or set(states) != {"Idle", "Interact"}:
-            problems.append("%s: the controller must have the states Idle (default) and Interact" % name)
+        if ctl.get("default") != "Idle" or set(states) != {"Idle", "Walk", "Interact"}:
+            problems.append("%s: the controller must have the states Idle (default), Walk and Interact" % name)
         for s in ctl["states"]:
             file, _, clip = s["clip"].partition("#")
             if file != c["model"] or clip not in clips:
                 problems.append("%s: state %s names %s, not a clip of %s" % (name, s["name"], s["clip"], c["model"]))
-        if not states.get("Idle", {}).get("loop") or states.get("Interact", {}).get("loop") \
-                or states.get("Interact", {}).get("exit") != "Idle":
-            problems.append("%s: Idle must loop, Interact must not and must exit to Idle" % name)
+        if not states.get("Idle", {}).get("loop") or not states.get("Walk", {}).get("loop") \
+                or states.get("Interact", {}).get("loop") or states.get("Interact", {}).get("exit") != "Idle":
+            problems.append("%s: Idle and Walk must loop, Interact must not and must exit to Idle" % name)
         if states.get("Interact", {}).get("clip") != c["interactionClip"]:
             problems.append("%s: cast.json and the controller name different interaction clips" % name)
         length = clips.get(c["interaction"])
@@ -68,6 +68,9 @@ def main():
             problems.append("%s: interaction clip lasts %s s, cast.json says %s" % (name, length, c["interactionLength"]))
         if not 2.0 <= clips.get("Idle", 0) <= 3.0:
             problems.append("%s: Idle lasts %s s" % (name, clips.get("Idle")))
+        walk = clips.get("Walk")
+        if walk is None or abs(walk - c.get("walkLength", -1)) > 1e-4 or not 0.4 <= walk <= 1.2:
+            problems.append("%s: Walk lasts %s s, cast.json says %s" % (name, walk, c.get("walkLength")))
         wav = os.path.join(ASSETS, c["audioClip"])
         with wave.open(wav, "rb") as w:
             seconds = w.getnframes() / w.getframerate()

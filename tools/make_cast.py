@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Builds the game's six characters: assets/models/<name>.glb (one skinned mesh
-each, with an Idle loop and an interaction clip), assets/animators/<name>.json
-(the controller: Idle and Interact) and assets/cast.json (what the level needs
-to place them).
+each, with an Idle loop, a Walk loop and an interaction clip),
+assets/animators/<name>.json (the controller: Idle, Walk and Interact) and
+assets/cast.json (what the level needs to place them).
 
 Every character stands on y = 0 and faces +z (the game's forward after its
 loader mirrors z). Parts are carried by the bones Root, Hips, Spine, Head,
@@ -18,9 +18,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gltf_writer as gw  # noqa: E402
-from cast_plan import CAST, IDLE_LENGTH, entry  # noqa: E402
-from meshkit import (Model, box, capsule, chain, ellipsoid, frustum, quat_euler, quat_normalize,  # noqa: E402
-                     revolve, rot_x, rot_y, rot_z, scale, smoothstep, sphere, torus)
+from cast_plan import CAST, IDLE_LENGTH, WALK_LENGTH, WALK_SPEED, entry  # noqa: E402
+from meshkit import (Model, box, capsule, chain, ellipsoid, frustum, quat_euler, quat_mul,  # noqa: E402
+                     quat_normalize, revolve, rot_x, rot_y, rot_z, scale, smoothstep, sphere, torus)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
@@ -39,6 +39,68 @@ def s(x):
 
 def pos(x):
     return max(0.0, x)
+
+
+def breathing(idle, length, arms_out=6.0, breath=1.5, shift=2.0):
+    """An idle loop with a breath and a shift of weight laid over it, so that
+    nobody stands stiff in the rest pose: the arms hang `arms_out` degrees
+    away from the body (the rest pose has them straight down) and rise a
+    little as the chest lifts once a loop; the upper body leans from one side
+    to the other and the head keeps level against it."""
+
+    def pose(t):
+        w = TAU * t / length
+        b = s(w - 0.5)  # the breath, a little after the loop's own sway
+        lean = shift * s(w + 1.2)
+        extra = {
+            "Hips": {"t": (0, 0.004 * b, 0)},
+            "Spine": {"r": quat_euler(x=-breath * b, z=lean)},
+            "Head": {"r": quat_euler(x=0.6 * breath * b, z=-0.8 * lean)},
+            "Arm.L": {"r": quat_euler(x=-2, z=arms_out + 1.5 * b)},
+            "Arm.R": {"r": quat_euler(x=-2, z=-arms_out - 1.5 * b)},
+        }
+        out = idle(t)
+        for bone, add in extra.items():
+            have = out.setdefault(bone, {})
+            if "r" in add:
+                have["r"] = quat_mul(have.get("r", (0.0, 0.0, 0.0, 1.0)), add["r"])
+            if "t" in add:
+                have["t"] = tuple(a + c for a, c in zip(have.get("t", (0.0, 0.0, 0.0)), add["t"]))
+        return out
+
+    return pose
+
+
+def legged_walk(length, leg, swing, arms, lean=4.0, arm_out=4.0, extra=None):
+    """A walk cycle for a character on two legs: `leg` is the hip's height
+    (unscaled), `swing` and `arms` the legs' and arms' swing in degrees.
+
+    The left leg is forward at a quarter of the cycle, the right at three
+    quarters; the arms swing against the legs, the hips turn with the leg
+    that comes forward and the shoulders against them. The hips sink as the
+    legs spread, by just what keeps the foot on the floor straight (legs have
+    no knees), so the body bobs twice a cycle.
+    """
+
+    def walk(t):
+        ph = TAU * t / length
+        a = swing * s(ph)
+        drop = leg * (1.0 - math.cos(math.radians(a)))
+        pose = {
+            "Hips": {"t": (0, -drop, 0), "r": quat_euler(y=-5 * s(ph))},
+            "Spine": {"r": quat_euler(x=lean, y=8 * s(ph), z=1.5 * s(ph))},
+            "Head": {"r": quat_euler(x=-0.6 * lean, y=-3 * s(ph), z=-1.5 * s(ph))},
+            "Leg.L": {"r": quat_euler(x=-a)},
+            "Leg.R": {"r": quat_euler(x=a)},
+            "Arm.L": {"r": quat_euler(x=arms * s(ph), z=arm_out)},
+            "Arm.R": {"r": quat_euler(x=-arms * s(ph), z=-arm_out)},
+        }
+        if extra:
+            for bone, value in extra(ph).items():
+                pose.setdefault(bone, {}).update(value)
+        return pose
+
+    return walk
 
 
 class Character:
@@ -204,7 +266,12 @@ def make_rivet():
             "Arm.L": {"r": quat_euler(z=10 * e)},
         }
 
-    c.clip("Idle", L, idle)
+    W = WALK_LENGTH["rivet"]
+    walk = legged_walk(W, 0.93, 30, 22, lean=3, arm_out=5,
+                       extra=lambda ph: {"Antenna": {"r": quat_euler(x=-6 - 6 * s(2 * ph + 0.8))}})
+
+    c.clip("Idle", L, breathing(idle, L, arms_out=7, breath=1.2, shift=1.5))
+    c.clip("Walk", W, walk)
     c.clip("Wave", A, wave)
     return c
 
@@ -275,7 +342,18 @@ def make_trill():
             "Leg.R": {"r": quat_euler(x=-6 * e * pos(-s(TAU * t)))},
         }
 
-    c.clip("Idle", L, idle)
+    W = WALK_LENGTH["trill"]
+    # a waddle: short legs, the body rocking side to side, the wings flapping a little
+    walk = legged_walk(W, 0.45, 32, 0, lean=6, arm_out=8,
+                       extra=lambda ph: {
+                           "Spine": {"r": quat_euler(x=6, z=7 * s(ph))},
+                           "Arm.L": {"r": quat_euler(z=8 + 6 * pos(s(2 * ph)))},
+                           "Arm.R": {"r": quat_euler(z=-8 - 6 * pos(s(2 * ph)))},
+                           "Crest": {"r": quat_euler(x=-8 * s(2 * ph + 1))},
+                       })
+
+    c.clip("Idle", L, breathing(idle, L, arms_out=5, breath=2.0, shift=2.5))
+    c.clip("Walk", W, walk)
     c.clip("Sing", A, sing)
     return c
 
@@ -346,7 +424,13 @@ def make_bramble():
             "Leg.R": {"r": quat_euler(x=-25 * e * pos(-beat))},
         }
 
-    c.clip("Idle", L, idle)
+    W = WALK_LENGTH["bramble"]
+    # a heavy, rolling bear walk
+    walk = legged_walk(W, 0.55, 26, 24, lean=5, arm_out=5,
+                       extra=lambda ph: {"Spine": {"r": quat_euler(x=5, y=8 * s(ph), z=5 * s(ph))}})
+
+    c.clip("Idle", L, breathing(idle, L, arms_out=5, breath=2.0, shift=2.0))
+    c.clip("Walk", W, walk)
     c.clip("Dance", A, dance)
     return c
 
@@ -430,7 +514,26 @@ def make_orin():
             "Arm.R": {"r": quat_euler(x=e * (10 * math.cos(TAU * 2 * t) - 20), z=-e * (140 + 10 * s(TAU * 2 * t)))},
         }
 
-    c.clip("Idle", L, idle)
+    W = WALK_LENGTH["orin"]
+
+    def walk(t):
+        # No legs under the robe: it sways with each hidden step, the body
+        # bobs twice a cycle, the wand arm swings less than the free one and
+        # the hat's tip trails behind.
+        ph = TAU * t / W
+        return {
+            "Hips": {"t": (0, -0.025 * (0.5 - 0.5 * math.cos(2 * ph)), 0),
+                     "r": quat_euler(y=-6 * s(ph), z=3 * s(ph))},
+            "Spine": {"r": quat_euler(x=5, y=7 * s(ph), z=-2 * s(ph))},
+            "Head": {"r": quat_euler(x=-3, y=-3 * s(ph))},
+            "Hat": {"r": quat_euler(z=-2 * s(ph))},
+            "HatTip": {"r": quat_euler(x=-14 - 4 * s(2 * ph), z=6 * s(ph - 0.8))},
+            "Arm.L": {"r": quat_euler(x=18 * s(ph), z=5)},
+            "Arm.R": {"r": quat_euler(x=-10 - 8 * s(ph), z=-5)},
+        }
+
+    c.clip("Idle", L, breathing(idle, L, arms_out=4, breath=1.5, shift=1.5))
+    c.clip("Walk", W, walk)
     c.clip("Spin", A, spin)
     return c
 
@@ -498,7 +601,14 @@ def make_boxley():
             "Leg.R": {"r": quat_euler(x=-14 * e * pos(s(TAU * 2 * t)))},
         }
 
-    c.clip("Idle", L, idle)
+    W = WALK_LENGTH["boxley"]
+    # a loose, bouncy strut, the box head nodding on each step
+    walk = legged_walk(W, 0.9, 28, 26, lean=2, arm_out=4,
+                       extra=lambda ph: {"Head": {"r": quat_euler(x=4 * (0.5 - 0.5 * math.cos(2 * ph)),
+                                                                   y=-4 * s(ph))}})
+
+    c.clip("Idle", L, breathing(idle, L, arms_out=6, breath=1.2, shift=1.5))
+    c.clip("Walk", W, walk)
     c.clip("Groove", A, groove)
     return c
 
@@ -598,7 +708,25 @@ def make_petal():
             "Arm.R": {"r": quat_euler(z=-e * (50 + 20 * s(TAU * t + math.pi)))},
         }
 
-    c.clip("Idle", L, idle)
+    W = WALK_LENGTH["petal"]
+
+    def walk(t):
+        # No legs: she hops, one hop a step, squashing as she lands and
+        # stretching as she leaves the floor, her feet paddling under her.
+        ph = TAU * t / W
+        up = abs(s(ph))
+        sq = 0.12 * (0.5 - up) if up < 0.5 else -0.08 * (up - 0.5)
+        return {
+            "Root": {"t": (0, 0.09 * up, 0)},
+            "Hips": {"s": (1 + sq / 2, 1 - sq, 1 + sq / 2), "r": quat_euler(x=4, z=4 * s(ph))},
+            "Head": {"r": quat_euler(x=-3 * up, z=-3 * s(ph))},
+            "Crown": {"r": quat_euler(x=-6 * up, z=5 * s(ph + 0.8))},
+            "Arm.L": {"r": quat_euler(x=14 * s(ph), z=10 + 12 * up)},
+            "Arm.R": {"r": quat_euler(x=-14 * s(ph), z=-10 - 12 * up)},
+        }
+
+    c.clip("Idle", L, breathing(idle, L, arms_out=8, breath=2.0, shift=2.5))
+    c.clip("Walk", W, walk)
     c.clip("Sing", A, sing)
     return c
 
@@ -625,6 +753,7 @@ def main():
             "default": "Idle",
             "states": [
                 {"name": "Idle", "clip": "%s#Idle" % model_path, "loop": True},
+                {"name": "Walk", "clip": "%s#Walk" % model_path, "loop": True},
                 {"name": "Interact", "clip": "%s#%s" % (model_path, plan["interaction"]), "loop": False,
                  "exit": "Idle"},
             ],
@@ -647,6 +776,8 @@ def main():
             "interactionClip": "%s#%s" % (model_path, plan["interaction"]),
             "interactionLength": plan["animLength"],
             "idleLength": IDLE_LENGTH[name],
+            "walkLength": WALK_LENGTH[name],
+            "walkSpeed": WALK_SPEED[name],
             "audioClip": "audio/%s.wav" % name,
             "audioLength": plan["audioLength"],
         })

@@ -1,8 +1,8 @@
 """Draws the UI sprites (256x256 RGBA, transparent outside the disc):
 assets/textures/ui/play.png and exit.png, the main menu's play triangle and exit cross,
 pause.png and home.png, the level's pause and home buttons, and
-joystick_base.png and joystick_knob.png, the on-screen joystick, and
-crosshair.png, the aim mark in the middle of the view, button_tile.png
+joystick_base.png and joystick_knob.png, the on-screen joystick,
+slider_handle.png, the volume sliders' solid handle, and crosshair.png, the aim mark in the middle of the view, button_tile.png
 with interact_icon.png, the interact button's face and its notes, and the
 showcase's buttons: showcase_focus.png (an eye: look at a character),
 showcase_release.png (arrows apart: zoom back out), showcase_shake.png (a jolt
@@ -217,15 +217,21 @@ def joystick_base(px, py):
     return (255, 255, 255, int(round(alpha * a * 255)))
 
 
-def joystick_knob(px, py):
-    x, y = px + 0.5, py + 0.5
-    d = circle(x, y, 128, 128, 122)
-    alpha = coverage(d)
-    if alpha <= 0.0:
-        return (0, 0, 0, 0)
-    rim = 1.0 - coverage(d + 8)
-    colour = mix(mix((250, 250, 255), (200, 205, 225), y / SIZE), (120, 125, 150), rim)
-    return tuple(int(round(c)) for c in colour) + (int(round(alpha * 235)),)
+def knob(opacity):
+    """A round knob with a darker rim; the joystick's lets the base show through
+    a little, the slider's handle is solid so the fill under it stays hidden."""
+
+    def draw(px, py):
+        x, y = px + 0.5, py + 0.5
+        d = circle(x, y, 128, 128, 122)
+        alpha = coverage(d)
+        if alpha <= 0.0:
+            return (0, 0, 0, 0)
+        rim = 1.0 - coverage(d + 8)
+        colour = mix(mix((250, 250, 255), (200, 205, 225), y / SIZE), (120, 125, 150), rim)
+        return tuple(int(round(c)) for c in colour) + (int(round(alpha * opacity)),)
+
+    return draw
 
 
 def crosshair(px, py):
@@ -264,7 +270,8 @@ def note_icon(px, py):
 SPRITES = {
     "play.png": badge(triangle, (120, 220, 120), (40, 160, 70), (25, 110, 50), (20, 100, 40)),
     "joystick_base.png": joystick_base,
-    "joystick_knob.png": joystick_knob,
+    "joystick_knob.png": knob(235),
+    "slider_handle.png": knob(255),
     "crosshair.png": crosshair,
     "button_tile.png": tile,
     "interact_icon.png": note_icon,

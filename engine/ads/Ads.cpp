@@ -34,7 +34,7 @@ AdsSystem::AdsSystem(World& w) : world(w) {
     if (RegisteredFactory()) current = RegisteredFactory()(world);
     if (!current) {
         std::string error;
-        AdsSettings settings = AdsSettings::Load(world.app.assetsPath + "/ads.json", error);
+        AdsSettings settings = AdsSettings::Load(world.app.assetsPath, error);
         if (!error.empty()) Debug::Error(error);
         current = std::make_unique<LocalProvider>(world.app, std::move(settings));
     }

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine::ads {
 namespace {
@@ -60,17 +61,20 @@ bool Inside(const GuiRect& r, float x, float y) {
 
 }  // namespace
 
-AdsSettings AdsSettings::Load(const std::string& file, std::string& error) {
+AdsSettings AdsSettings::Load(const std::string& assetsFolder, std::string& error) {
     error.clear();
     AdsSettings s;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return s;
+    const std::string file = assetsFolder + "/" + kFileName;
+    if (!AssetExists(assetsFolder, kFileName)) return s;
     try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot be read");
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        Json j = Json::parse(buffer.str());
+        std::vector<unsigned char> bytes;
+        if (!ReadAssetBytes(assetsFolder, kFileName, bytes).empty())
+            throw std::runtime_error("cannot be read");
+        Json j;
+        if (std::string e = ParseJsonText(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), j);
+            !e.empty())
+            throw std::runtime_error(e);
         if (!j.is_object()) throw std::runtime_error("is not a JSON object");
         AdsSettings read;
         for (auto& item : j.items()) {
@@ -87,8 +91,10 @@ AdsSettings AdsSettings::Load(const std::string& file, std::string& error) {
                 out = value.get<bool>();
             };
             auto seconds = [&](float& out) {
+                // Past a float's range the value could not be narrowed.
                 if (!value.is_number() || !std::isfinite(value.get<double>()) ||
-                    value.get<double>() < 0)
+                    value.get<double>() < 0 ||
+                    value.get<double>() > std::numeric_limits<float>::max())
                     throw std::runtime_error("'" + key +
                                              "' must be a number of seconds, 0 or more");
                 out = value.get<float>();
@@ -264,16 +270,24 @@ void LocalProvider::HandleTouches() {
     }
 }
 
+float LocalProvider::ShorterSide() const {
+    return static_cast<float>(std::min(app.screenWidth, app.screenHeight));
+}
+
 GuiRect LocalProvider::BannerRect() const {
     const float w = static_cast<float>(app.screenWidth), h = static_cast<float>(app.screenHeight);
-    const float height = std::round(h * (bannerSize == BannerSize::Large ? 0.12f : 0.08f));
+    // By the shorter side, as a phone's banner keeps its height when the phone
+    // turns: a game's layout can keep clear of it in its own units.
+    const float height =
+        std::round(ShorterSide() * (bannerSize == BannerSize::Large ? 0.12f : 0.08f));
     return {0, bannerPosition == BannerPosition::Top ? 0 : h - height, w, height};
 }
 
 GuiRect LocalProvider::CloseButtonRect() const {
-    const float w = static_cast<float>(app.screenWidth), h = static_cast<float>(app.screenHeight);
-    const float size = std::max(40.0f, std::round(h * 0.1f));
-    const float margin = std::round(h * 0.03f);
+    const float w = static_cast<float>(app.screenWidth);
+    // A finger-sized button either way the phone is held.
+    const float size = std::max(40.0f, std::round(ShorterSide() * 0.15f));
+    const float margin = std::round(ShorterSide() * 0.03f);
     return {w - size - margin, margin, size, size};
 }
 
@@ -282,13 +296,24 @@ void LocalProvider::OnGUI() {
     if (counts.bannerVisible && !CoversScreen()) {
         const GuiRect r = BannerRect();
         GUI::DrawRect(r, kBannerColor);
-        GUI::Label(r, kBannerText, Style(r.height * 0.45f, TextAnchor::MiddleCenter, kWhite));
-        if (config.testMode)
-            GUI::Label({r.x + r.height * 0.2f, r.y, r.width, r.height}, TestTag(config.bannerUnit),
-                       Style(r.height * 0.25f, TextAnchor::MiddleLeft, kWhite));
+        if (!config.testMode) {
+            GUI::Label(r, kBannerText, Style(r.height * 0.45f, TextAnchor::MiddleCenter, kWhite));
+        } else {
+            // The tag in the strip's top-left corner, the text below it, so
+            // the two stay apart on a narrow screen.
+            const float pad = std::round(r.height * 0.1f);
+            GUI::Label({r.x, r.y + r.height * 0.25f, r.width, r.height * 0.75f}, kBannerText,
+                       Style(r.height * 0.42f, TextAnchor::MiddleCenter, kWhite));
+            GUI::Label({r.x + pad, r.y + pad * 0.5f, r.width - 2 * pad, r.height * 0.3f},
+                       TestTag(config.bannerUnit),
+                       Style(r.height * 0.22f, TextAnchor::UpperLeft, kWhite));
+        }
     }
     if (!CoversScreen()) return;
 
+    // Text by the shorter side, wrapped in its box, so a portrait screen
+    // neither blows it up nor cuts it.
+    const float s = ShorterSide();
     GUI::DrawRect({0, 0, w, h}, kBackdropColor);
     const GuiRect panel{w * 0.12f, h * 0.18f, w * 0.76f, h * 0.64f};
     GUI::DrawRect(panel, kPanelColor);
@@ -296,20 +321,20 @@ void LocalProvider::OnGUI() {
     const GuiRect bottom{panel.x, panel.y + panel.height * 0.5f, panel.width, panel.height * 0.5f};
     if (rewarded == Stage::Showing) {
         GUI::Label(top, "Keep watching for your reward",
-                   Style(h * 0.06f, TextAnchor::MiddleCenter, kWhite));
+                   Style(s * 0.06f, TextAnchor::MiddleCenter, kWhite));
         const int left = std::max(0, static_cast<int>(std::ceil(rewardedLeft - kTimeSlack)));
         GUI::Label(bottom, "Reward in " + std::to_string(left),
-                   Style(h * 0.09f, TextAnchor::MiddleCenter, kHighlight));
+                   Style(s * 0.09f, TextAnchor::MiddleCenter, kHighlight));
     } else {
-        GUI::Label(top, "Encore", Style(h * 0.12f, TextAnchor::MiddleCenter, kHighlight));
+        GUI::Label(top, "Encore", Style(s * 0.12f, TextAnchor::MiddleCenter, kHighlight));
         GUI::Label(bottom, "New songs and dances are on their way!",
-                   Style(h * 0.05f, TextAnchor::UpperCenter, kWhite));
+                   Style(s * 0.05f, TextAnchor::UpperCenter, kWhite));
     }
     if (config.testMode)
         GUI::Label(
             {w * 0.02f, h * 0.9f, w * 0.6f, h * 0.08f},
             TestTag(rewarded == Stage::Showing ? config.rewardedUnit : config.interstitialUnit),
-            Style(h * 0.035f, TextAnchor::MiddleLeft, kWhite));
+            Style(s * 0.035f, TextAnchor::MiddleLeft, kWhite));
     const GuiRect button = CloseButtonRect();
     GUI::DrawRect(button, kButtonColor);
     GUI::Label(button, "X",

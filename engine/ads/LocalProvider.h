@@ -27,9 +27,13 @@ struct AdsSettings {
     float loadDelay = 0.5f;     ///< unscaled seconds an advert takes to load
     float rewardedSeconds = 5;  ///< unscaled seconds a rewarded video plays
 
-    /// Reads a settings file. An absent file gives the defaults and no error; a
-    /// file that cannot be used gives the defaults and `error`, one line naming it.
-    static AdsSettings Load(const std::string& file, std::string& error);
+    /// The settings file, in the asset folder.
+    static constexpr const char* kFileName = "ads.json";
+
+    /// Reads the settings file of an asset folder. An absent file gives the
+    /// defaults and no error; a file that cannot be used gives the defaults
+    /// and `error`, one line naming it.
+    static AdsSettings Load(const std::string& assetsFolder, std::string& error);
 };
 
 class LocalProvider : public Provider {
@@ -57,7 +61,8 @@ class LocalProvider : public Provider {
     /// Unscaled seconds left on the rewarded video's countdown.
     double rewardedSecondsLeft() const { return rewardedLeft; }
 
-    /// Where the banner sits on the screen (pixels from the top-left).
+    /// Where the banner sits on the screen (pixels from the top-left): a strip
+    /// 8% of the screen's shorter side high (12% for the large size).
     GuiRect BannerRect() const;
     /// The close button of the covering advert.
     GuiRect CloseButtonRect() const;
@@ -65,6 +70,7 @@ class LocalProvider : public Provider {
   private:
     enum class Stage { Idle, Loading, Ready, Showing };
 
+    float ShorterSide() const;
     /// Why a load fails now, or "" when it succeeds.
     [[nodiscard]] std::string LoadFailure() const;
     void FinishRewarded(bool watched);

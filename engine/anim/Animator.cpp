@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <set>
 
-#include "engine/core/World.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -71,12 +71,11 @@ void FindByName(const GameObject& root, const std::string& name, Transform*& fou
     }
 }
 
-[[nodiscard]] std::string ReadController(const std::string& path, AnimatorController& c) {
-    std::ifstream in(AssetFile(path), std::ios::binary);
-    if (!in) return "cannot open the file";
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) return "bad JSON";
+}  // namespace
+
+std::string AnimatorController::Read(std::string_view text, AnimatorController& c) {
+    Json j;
+    if (std::string e = ParseJsonText(text, j); !e.empty()) return e;
     if (!j.is_object()) return "expected an object";
     for (auto& [key, value] : j.items()) {
         (void)value;
@@ -125,8 +124,6 @@ void FindByName(const GameObject& root, const std::string& name, Transform*& fou
     return {};
 }
 
-}  // namespace
-
 const AnimatorController::State* AnimatorController::Find(int hash) const {
     for (const State& s : states)
         if (s.hash == hash) return &s;
@@ -139,7 +136,12 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(std::string_vi
         path, error, [&](std::string& err) -> std::shared_ptr<AnimatorController> {
             auto c = std::make_shared<AnimatorController>();
             c->assetPath = std::string(path);
-            std::string what = ReadController(c->assetPath, *c);
+            std::vector<unsigned char> bytes;
+            std::string what = ReadAssetBytes(path, bytes);
+            if (what.empty())
+                what = Read(
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                    *c);
             if (!what.empty()) {
                 err = c->assetPath + ": " + what;
                 return nullptr;
@@ -302,6 +304,15 @@ void Animator::OnDisable() {
 }
 
 void Animator::CrossFade(int stateHash, float normalizedDuration) {
+    // The current state is the one being left while a blend is under way.
+    FadeTo(stateHash, normalizedDuration, true);
+}
+
+void Animator::CrossFadeInFixedTime(int stateHash, float seconds) {
+    FadeTo(stateHash, seconds, false);
+}
+
+void Animator::FadeTo(int stateHash, float duration, bool normalized) {
     if (!EnsurePlayback()) {
         Debug::Warningf("Animator on '{}': no controller to cross-fade in", gameObject().name);
         return;
@@ -313,8 +324,7 @@ void Animator::CrossFade(int stateHash, float normalizedDuration) {
                         stateHash, controller->assetPath);
         return;
     }
-    // The current state is the one being left while a blend is under way.
-    float duration = normalizedDuration * Length(p.Shown().state);
+    if (normalized) duration *= Length(p.Shown().state);
     if (!(duration > 0.0f)) {
         p.Enter(target);
         return;

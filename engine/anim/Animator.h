@@ -39,6 +39,8 @@ struct AnimatorController {
 
     const State* Find(int hash) const;
     static std::shared_ptr<AnimatorController> LoadAsset(std::string_view path, std::string& error);
+    /// Fills `out` from a controller file's text; returns "" or what is wrong.
+    static std::string Read(std::string_view text, AnimatorController& out);
 };
 
 class Animator : public Component {
@@ -56,6 +58,9 @@ class Animator : public Component {
     /// playing under the blend; an interrupted blend is held as it was.
     /// An unknown hash logs one line and changes nothing.
     void CrossFade(int stateHash, float normalizedDuration);
+    /// CrossFade over a duration in seconds, whatever the states' lengths
+    /// (a blend between loops of very different lengths, idle and walk).
+    void CrossFadeInFixedTime(int stateHash, float seconds);
     /// Switches to the state at once, from its start.
     void Play(int stateHash);
 
@@ -84,6 +89,9 @@ class Animator : public Component {
     /// Makes the playback for the controller (entering its default state);
     /// false when there is no controller.
     bool EnsurePlayback();
+    /// Starts a blend into the state over `duration` seconds, or that many
+    /// lengths of the current state when `normalized`.
+    void FadeTo(int stateHash, float duration, bool normalized);
     /// Moves time on by `seconds` (the AnimationSystem, once a frame).
     void Advance(float seconds);
     /// Writes the pose now showing to the nodes' transforms.

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 #include "engine/reflect/Codec.h"
 
@@ -48,8 +49,21 @@ class AssetCache {
     }
 };
 
-/// The full file path of an asset path ("models/robot.glb").
-std::string AssetFile(std::string_view assetPath);
+/// Every asset is read whole through here, on SDL's files (SDL_RWops), so the
+/// same call finds it in a desktop folder, a phone's app package or a
+/// browser's preloaded files. Reads `assetPath` in the asset folder
+/// (Application().assetsPath) into `bytes`; returns "" or what is wrong
+/// ("cannot open the file", "cannot read the file"), which the caller puts
+/// after the asset's path.
+[[nodiscard]] std::string ReadAssetBytes(std::string_view assetPath,
+                                         std::vector<unsigned char>& bytes);
+/// The same from another asset folder, for a folder read before or without an
+/// engine (a project being checked).
+[[nodiscard]] std::string ReadAssetBytes(std::string_view assetsFolder, std::string_view assetPath,
+                                         std::vector<unsigned char>& bytes);
+/// Whether `assetPath` in `assetsFolder` can be opened: for assets that may be
+/// left out, whose absence is no fault.
+bool AssetExists(std::string_view assetsFolder, std::string_view assetPath);
 
 /// Asset references are written as asset paths, or null.
 template <Asset T>

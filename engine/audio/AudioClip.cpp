@@ -1,15 +1,13 @@
 #include "engine/audio/AudioClip.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "engine/assets/Asset.h"
 
-// libstb.so carries the decoder; this include only declares it.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 namespace engine {
 namespace {
@@ -79,27 +77,83 @@ uint16_t ReadU16(const unsigned char* p) {
     return {};
 }
 
+/// The encoded bytes, read through libvorbisfile's callbacks.
+struct MemoryFile {
+    const std::vector<unsigned char>& bytes;
+    size_t at = 0;
+};
+
+size_t ReadMemory(void* to, size_t size, size_t count, void* source) {
+    auto& f = *static_cast<MemoryFile*>(source);
+    if (size == 0) return 0;
+    size_t n = std::min(count, (f.bytes.size() - f.at) / size);
+    if (n) std::memcpy(to, f.bytes.data() + f.at, n * size);
+    f.at += n * size;
+    return n;
+}
+
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto& f = *static_cast<MemoryFile*>(source);
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f.at)
+                       : whence == SEEK_END ? static_cast<ogg_int64_t>(f.bytes.size())
+                                            : -1;
+    if (base < 0 || offset < -base || offset > static_cast<ogg_int64_t>(f.bytes.size()) - base)
+        return -1;
+    f.at = static_cast<size_t>(base + offset);
+    return 0;
+}
+
+long TellMemory(void* source) {
+    return static_cast<long>(static_cast<MemoryFile*>(source)->at);
+}
+
+/// Reads an Ogg Vorbis stream with libvorbisfile, which checks what it reads:
+/// a hostile file ends the decode, not the game.
 [[nodiscard]] std::string DecodeOgg(const std::vector<unsigned char>& bytes, AudioClip& clip) {
-    int channels = 0, rate = 0;
-    short* output = nullptr;
-    int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels,
-                                          &rate, &output);
-    if (frames < 0 || !output) {
-        std::free(output);
+    MemoryFile file{bytes};
+    OggVorbis_File vf;
+    ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+    if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0)
         return "not a readable OGG Vorbis file";
-    }
     std::string error;
+    const vorbis_info* info = ov_info(&vf, -1);
+    int channels = info ? info->channels : 0;
+    long rate = info ? info->rate : 0;
     if (channels != 1 && channels != 2)
         error = std::to_string(channels) + " channels (only mono or stereo play)";
-    else if (frames == 0 || rate <= 0)
-        error = "no samples";
-    if (error.empty()) {
-        clip.channels = channels;
-        clip.sampleRate = rate;
-        clip.samples.assign(output, output + static_cast<size_t>(frames) * channels);
+    else if (rate <= 0 || rate > 384000)
+        error = "sample rate " + std::to_string(rate);
+    std::vector<int16_t> samples;
+    char buffer[8192];
+    int section = 0;
+    while (error.empty()) {
+        long got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section);
+        if (got == 0) break;
+        if (got == OV_HOLE) continue;  // a gap in the stream: the decoder picks up after it
+        if (got < 0) {
+            error = "the audio data is damaged";
+            break;
+        }
+        // Chained streams that change their shape midway are not played.
+        const vorbis_info* now = ov_info(&vf, section);
+        if (!now || now->channels != channels || now->rate != rate) {
+            error = "the stream changes its channels or rate midway";
+            break;
+        }
+        size_t count = static_cast<size_t>(got) / 2;
+        size_t old = samples.size();
+        samples.resize(old + count);
+        std::memcpy(samples.data() + old, buffer, count * 2);
     }
-    std::free(output);
-    return error;
+    ov_clear(&vf);
+    if (!error.empty()) return error;
+    samples.resize(samples.size() / channels * channels);
+    if (samples.empty()) return "no samples";
+    clip.channels = channels;
+    clip.sampleRate = static_cast<int>(rate);
+    clip.samples = std::move(samples);
+    return {};
 }
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
@@ -117,29 +171,31 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 std::shared_ptr<AudioClip> AudioClip::LoadAsset(std::string_view path, std::string& error) {
     return AssetCache::Get<AudioClip>(
         path, error, [&](std::string& err) -> std::shared_ptr<AudioClip> {
-            bool ogg = EndsWith(path, ".ogg");
-            if (!ogg && !EndsWith(path, ".wav")) {
+            if (!EndsWith(path, ".ogg") && !EndsWith(path, ".wav")) {
                 err = std::string(path) + ": not an .ogg or .wav file";
                 return nullptr;
             }
-            std::ifstream in(AssetFile(path), std::ios::binary);
-            if (!in) {
-                err = std::string(path) + ": cannot open the file";
+            std::vector<unsigned char> bytes;
+            if (std::string e = ReadAssetBytes(path, bytes); !e.empty()) {
+                err = std::string(path) + ": " + e;
                 return nullptr;
             }
-            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                             std::istreambuf_iterator<char>());
-            auto clip = std::make_shared<AudioClip>();
-            std::string what = ogg ? DecodeOgg(bytes, *clip) : DecodeWav(bytes, *clip);
-            if (!what.empty()) {
-                err = std::string(path) + ": " + what;
-                return nullptr;
-            }
-            clip->assetPath = std::string(path);
-            clip->length = static_cast<float>(static_cast<double>(clip->samples.size()) /
-                                              clip->channels / clip->sampleRate);
-            return clip;
+            return FromFileBytes(bytes, path, err);
         });
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFileBytes(const std::vector<unsigned char>& bytes,
+                                                    std::string_view path, std::string& error) {
+    auto clip = std::make_shared<AudioClip>();
+    std::string what = EndsWith(path, ".ogg") ? DecodeOgg(bytes, *clip) : DecodeWav(bytes, *clip);
+    if (!what.empty()) {
+        error = std::string(path) + ": " + what;
+        return nullptr;
+    }
+    clip->assetPath = std::string(path);
+    clip->length = static_cast<float>(static_cast<double>(clip->samples.size()) / clip->channels /
+                                      clip->sampleRate);
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, int channels,

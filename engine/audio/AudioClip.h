@@ -18,6 +18,10 @@ struct AudioClip {
 
     /// Loads "audio/hello.ogg" or ".wav".
     static std::shared_ptr<AudioClip> LoadAsset(std::string_view path, std::string& error);
+    /// Decodes a file's bytes, as an Ogg Vorbis or WAV file by `path`'s
+    /// extension; nothing (and "path: what is wrong" in `error`) when it cannot.
+    static std::shared_ptr<AudioClip> FromFileBytes(const std::vector<unsigned char>& bytes,
+                                                    std::string_view path, std::string& error);
     static std::shared_ptr<AudioClip> FromSamples(std::vector<int16_t> samples, int channels,
                                                   int sampleRate, std::string name = "");
 };

@@ -1,26 +1,24 @@
 #include "engine/automation/ScriptRunner.h"
 
-#include <charconv>
-#include <cmath>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/core/FloatChars.h"
+#include "engine/automation/ScriptWords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ObjectPath.h"
 
 namespace engine {
 namespace {
 
-/// A script line that cannot run; its message becomes {"error": ...}.
-struct ScriptError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+namespace w = script_words;
+using ScriptError = script_words::Error;
+using w::Shown;
 
 std::string_view TrimLeft(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -35,67 +33,42 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-/// Takes the next word; a word in double quotes is read as a JSON string, so
-/// that paths with spaces can be written.
-std::string NextWord(std::string_view& rest) {
-    rest = TrimLeft(rest);
-    if (rest.empty()) return {};
-    if (rest.front() == '"') {
-        size_t i = 1;
-        while (i < rest.size() && rest[i] != '"')
-            i += rest[i] == '\\' ? 2 : 1;
-        if (i >= rest.size()) throw ScriptError("unterminated quoted word");
-        std::string word = Json::parse(rest.substr(0, i + 1)).get<std::string>();
-        rest.remove_prefix(i + 1);
-        return word;
-    }
-    size_t end = rest.find_first_of(" \t");
-    std::string word(rest.substr(0, end));
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
-    return word;
-}
-
 std::string Required(std::string_view& rest, const char* what) {
-    std::string word = NextWord(rest);
-    if (word.empty()) throw ScriptError(std::string("missing ") + what);
-    return word;
+    return w::Required(rest, what);
 }
 
 void NoMore(std::string_view rest) {
-    if (!Trim(rest).empty()) throw ScriptError("unexpected '" + std::string(Trim(rest)) + "'");
-}
-
-double Number(const std::string& word, const char* what) {
-    double v = 0;
-    auto [p, ec] = FromChars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || p != word.data() + word.size())
-        throw ScriptError(std::string(what) + " must be a number, not '" + word + "'");
-    return v;
+    if (!Trim(rest).empty()) throw ScriptError("unexpected '" + Shown(Trim(rest)) + "'");
 }
 
 Json ParseJson(std::string_view text) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error&) {
-        throw ScriptError("bad JSON value: " + std::string(text));
-    }
+    Json value;
+    std::string error = ParseJsonText(text, value);
+    if (!error.empty()) throw ScriptError("bad JSON value: " + error);
+    return value;
+}
+
+/// One answer line. Text from outside the script (log lines naming files,
+/// say) need not be UTF-8: bad bytes become U+FFFD rather than failing.
+std::string Dump(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 GameObject& ObjectAt(const std::string& path) {
     GameObject* o = FindByPath(path);
-    if (!o) throw ScriptError("no object at '" + path + "'");
+    if (!o) throw ScriptError("no object at '" + Shown(path) + "'");
     return *o;
 }
 
 const TypeDesc& ComponentType(const std::string& name) {
     const TypeDesc* t = TypeRegistry::Find(name);
-    if (!t || !t->isComponent) throw ScriptError("unknown component type '" + name + "'");
+    if (!t || !t->isComponent) throw ScriptError("unknown component type '" + Shown(name) + "'");
     return *t;
 }
 
 Component& ComponentOn(GameObject& o, const TypeDesc& type, const std::string& path) {
     Component* c = TypeRegistry::FindComponent(o, type);
-    if (!c) throw ScriptError("'" + path + "' has no " + type.name);
+    if (!c) throw ScriptError("'" + Shown(path) + "' has no " + type.name);
     return *c;
 }
 
@@ -117,7 +90,7 @@ FieldPath SplitField(const std::string& what) {
         start = dot + 1;
     }
     if (parts.size() < 2 || parts[0].empty() || parts[1].empty())
-        throw ScriptError("expected TYPE.FIELD, not '" + what + "'");
+        throw ScriptError("expected TYPE.FIELD, not '" + Shown(what) + "'");
     fp.type = parts[0];
     fp.field = parts[1];
     fp.subs.assign(parts.begin() + 2, parts.end());
@@ -152,7 +125,8 @@ Json DescribeObject(const GameObject& o) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Engine& e, std::ostream& o) : engine(e), out(o) {}
+ScriptRunner::ScriptRunner(Engine& e, std::ostream& o, ScriptLimits l)
+    : engine(e), out(o), limits(l) {}
 
 void ScriptRunner::Print(const std::string& jsonLine) {
     out << jsonLine << '\n';
@@ -171,7 +145,7 @@ bool ScriptRunner::RunLine(std::string_view line) {
     if (line.empty() || line.front() == '#') return true;
     std::string_view rest = line;
     try {
-        std::string command = NextWord(rest);
+        std::string command = w::Next(rest);
         if (command == "frames") {
             Frames(rest);
         } else if (command == "wait") {
@@ -188,14 +162,15 @@ bool ScriptRunner::RunLine(std::string_view line) {
                       {"fixedDeltaTime", ShortestDouble(t.fixedDeltaTime)},
                       {"targetFrameRate", engine.app.targetFrameRate},
                       {"textureMipLimit", engine.app.textureMipLimit},
+                      {"msaaSamples", engine.app.msaaSamples},
                       {"screen", {engine.app.screenWidth, engine.app.screenHeight}}};
-            Print(j.dump());
+            Print(Dump(j));
         } else if (command == "scenes") {
             NoMore(rest);
             Json loaded = Json::array();
             for (Scene* s : engine.scenes.loadedScenes())
                 loaded.push_back(s->name);
-            Print(Json{{"loaded", loaded}, {"build", engine.scenes.buildList()}}.dump());
+            Print(Dump(Json{{"loaded", loaded}, {"build", engine.scenes.buildList()}}));
         } else if (command == "find") {
             Find(rest);
         } else if (command == "get") {
@@ -209,7 +184,7 @@ bool ScriptRunner::RunLine(std::string_view line) {
             Json lines = Json::array();
             for (const LogLine& l : Debug::TakeLines())
                 lines.push_back({{"level", LevelName(l.level)}, {"text", l.text}});
-            Print(lines.dump());
+            Print(Dump(lines));
         } else if (command == "quit") {
             NoMore(rest);
             return false;
@@ -217,29 +192,36 @@ bool ScriptRunner::RunLine(std::string_view line) {
                    it != engine.automationCommands.end()) {
             if (std::optional<std::string> printed = it->second(rest)) Print(*printed);
         } else {
-            throw ScriptError("unknown command '" + command + "'");
+            throw ScriptError("unknown command '" + Shown(command) + "'");
         }
+    } catch (const ScriptError& e) {
+        return Fail(e.message, line);
     } catch (const std::exception& e) {
-        Print(Json{{"error", std::string(e.what()) + " (in: " + std::string(line) + ")"}}.dump());
-        code = 2;
-        return false;
+        return Fail(e.what(), line);
+    } catch (...) {
+        return Fail("the line failed in an unknown way", line);
     }
     // A game that quits (the exit button, say) ends the script cleanly.
     return !engine.app.quitRequested;
 }
 
+bool ScriptRunner::Fail(const std::string& message, std::string_view line) {
+    // A long line shows once, cut short: its words may be quoted in the message too.
+    Print(Dump(Json{{"error", Shown(message, 1000) + " (in: " + Shown(line) + ")"}}));
+    code = 2;
+    return false;
+}
+
 void ScriptRunner::Frames(std::string_view args) {
-    double n = Number(Required(args, "frame count"), "frame count");
+    long long n = w::WholeNumber(args, "frame count", 0, limits.frames);
     NoMore(args);
-    if (n < 0 || n != std::floor(n)) throw ScriptError("frame count must be a whole number");
-    for (long long i = 0; i < static_cast<long long>(n) && !engine.app.quitRequested; ++i)
+    for (long long i = 0; i < n && !engine.app.quitRequested; ++i)
         engine.Frame();
 }
 
 void ScriptRunner::Wait(std::string_view args) {
-    double seconds = Number(Required(args, "seconds"), "seconds");
+    double seconds = w::Number(args, "seconds", 0.0, limits.seconds);
     NoMore(args);
-    if (seconds < 0) throw ScriptError("seconds must not be negative");
     double end = engine.time.unscaledTime + seconds - 1e-9;
     while (engine.time.unscaledTime < end && !engine.app.quitRequested)
         engine.Frame();
@@ -252,16 +234,16 @@ void ScriptRunner::Find(std::string_view args) {
     ForEachObject([&](GameObject& o) {
         if (TypeRegistry::FindComponent(o, type)) paths.push_back(PathOf(o));
     });
-    Print(paths.dump());
+    Print(Dump(paths));
 }
 
 void ScriptRunner::Get(std::string_view args) {
     std::string path = Required(args, "object path");
     GameObject& o = ObjectAt(path);
-    std::string what = NextWord(args);
+    std::string what = w::Next(args);
     NoMore(args);
     if (what.empty()) {
-        Print(DescribeObject(o).dump());
+        Print(Dump(DescribeObject(o)));
         return;
     }
     if (what.find('.') == std::string::npos) {
@@ -271,21 +253,21 @@ void ScriptRunner::Get(std::string_view args) {
         Json fields = Json::object();
         for (const FieldDesc& f : type.fields)
             fields[f.name] = f.get(Self(c));
-        Print(fields.dump());
+        Print(Dump(fields));
         return;
     }
     FieldPath fp = SplitField(what);
     const TypeDesc& type = ComponentType(fp.type);
     Component& c = ComponentOn(o, type, path);
     const FieldDesc* f = type.FindField(fp.field);
-    if (!f) throw ScriptError(type.name + " has no field '" + fp.field + "'");
+    if (!f) throw ScriptError(type.name + " has no field '" + Shown(fp.field) + "'");
     Json value = f->get(Self(c));
     for (const std::string& sub : fp.subs) {
         if (!value.is_object() || !value.contains(sub))
-            throw ScriptError("no field '" + sub + "' in " + what);
+            throw ScriptError("no field '" + Shown(sub) + "' in " + Shown(what));
         value = value[sub];
     }
-    Print(value.dump());
+    Print(Dump(value));
 }
 
 void ScriptRunner::Set(std::string_view args) {
@@ -298,13 +280,14 @@ void ScriptRunner::Set(std::string_view args) {
     const TypeDesc& type = ComponentType(fp.type);
     Component& c = ComponentOn(o, type, path);
     const FieldDesc* f = type.FindField(fp.field);
-    if (!f) throw ScriptError(type.name + " has no field '" + fp.field + "'");
+    if (!f) throw ScriptError(type.name + " has no field '" + Shown(fp.field) + "'");
     if (!fp.subs.empty()) {
         // Change one entry of the record and write the whole record back.
         Json whole = f->get(Self(c));
         Json* at = &whole;
         for (const std::string& sub : fp.subs) {
-            if (!at->is_object() || !at->contains(sub)) throw ScriptError("no field '" + sub + "'");
+            if (!at->is_object() || !at->contains(sub))
+                throw ScriptError("no field '" + Shown(sub) + "'");
             at = &(*at)[sub];
         }
         *at = value;
@@ -319,7 +302,8 @@ void ScriptRunner::Call(std::string_view args) {
     GameObject& o = ObjectAt(path);
     std::string what = Required(args, "TYPE.OPERATION");
     auto dot = what.find('.');
-    if (dot == std::string::npos) throw ScriptError("expected TYPE.OPERATION, not '" + what + "'");
+    if (dot == std::string::npos)
+        throw ScriptError("expected TYPE.OPERATION, not '" + Shown(what) + "'");
     const TypeDesc& type = ComponentType(what.substr(0, dot));
     Component& c = ComponentOn(o, type, path);
     std::string_view text = Trim(args);
@@ -329,8 +313,8 @@ void ScriptRunner::Call(std::string_view args) {
     std::string error;
     if (!TypeRegistry::CallOperation(c, what.substr(dot + 1), text.empty() ? nullptr : &argument,
                                      error, &result))
-        throw ScriptError(what + ": " + error);
-    Print(result.is_null() ? R"({"ok":true})" : Json{{"result", result}}.dump());
+        throw ScriptError(Shown(what) + ": " + error);
+    Print(result.is_null() ? R"({"ok":true})" : Dump(Json{{"result", result}}));
 }
 
 }  // namespace engine

@@ -12,9 +12,15 @@ namespace engine {
 
 class Engine;
 
+/// How much one line may ask for: more than any test means, less than forever.
+struct ScriptLimits {
+    long long frames = 10'000'000;  ///< per `frames` line: about 46 hours at 60 frames a second
+    double seconds = 86400.0;       ///< per `wait` line: one day of game time
+};
+
 class ScriptRunner {
   public:
-    ScriptRunner(Engine& engine, std::ostream& out);
+    ScriptRunner(Engine& engine, std::ostream& out, ScriptLimits limits = {});
 
     /// Runs every line of `in`; returns the exit code (0 at the end or on quit,
     /// 2 after a line that cannot run, which also prints {"error": ...}).
@@ -31,9 +37,12 @@ class ScriptRunner {
     void Set(std::string_view args);
     void Call(std::string_view args);
     void Print(const std::string& jsonLine);
+    /// Prints {"error": ...} for the line and stops the script; returns false.
+    bool Fail(const std::string& message, std::string_view line);
 
     Engine& engine;
     std::ostream& out;
+    ScriptLimits limits;
     int code = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -13,8 +15,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/reflect/Codec.h"
+#include "engine/render/Gui.h"
+#include "engine/render/TextAtlas.h"
 #include "engine/scene/ObjectPath.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
@@ -114,11 +120,99 @@ std::optional<std::string> JoystickCommand(Engine& engine, std::string_view args
     return std::nullopt;
 }
 
+/// The fonts the renderer lays text out with, read once per assets folder, so
+/// `layout` measures text as it is drawn, with or without a GL context.
+struct LayoutFonts {
+    std::string assetsPath;
+    std::unique_ptr<TextAtlas> regular, bold;
+};
+
+LayoutFonts& FontsFor(const std::string& assetsPath) {
+    static LayoutFonts fonts;
+    if (fonts.regular && fonts.assetsPath == assetsPath) return fonts;
+    auto regular = std::make_unique<TextAtlas>();
+    std::string error;
+    if (!regular->Load(assetsPath, kRegularFontFile, error))
+        throw std::runtime_error("layout: " + error);
+    // Without the bold face bold text lays out in the regular one, as it draws.
+    fonts.bold = std::make_unique<TextAtlas>();
+    fonts.bold->Load(assetsPath, kBoldFontFile, error);
+    fonts.regular = std::move(regular);
+    fonts.assetsPath = assetsPath;
+    return fonts;
+}
+
+Json RectJson(glm::vec2 min, glm::vec2 size) {
+    return {ShortestDouble(min.x), ShortestDouble(min.y), ShortestDouble(size.x),
+            ShortestDouble(size.y)};
+}
+
+/// Whether a label's text fits its rectangle, laid out as the UI pass lays it
+/// out: in the rectangle before the objects' own scales, at the canvas's scale.
+bool LabelFits(const UiQuad& q, LayoutFonts& fonts) {
+    glm::vec2 scale = q.frame.localScale;
+    if (scale.x == 0.0f || scale.y == 0.0f) return true;  // nothing shows
+    glm::vec2 area = q.rect.size / glm::abs(scale);
+    TextLayout laid = LayoutRichText(*fonts.regular, *fonts.bold, {0, 0, area.x, area.y},
+                                     q.label->Runs(), q.label->alignment, q.frame.scale);
+    return laid.FitsIn(area);
+}
+
+std::optional<std::string> LayoutCommand(Engine& engine, std::string_view args) {
+    w::NoMore(args);
+    LayoutFonts& fonts = FontsFor(engine.app.assetsPath);
+    Json out = Json::array();
+    // The canvases' pictures and labels, bottom first; an object with both is
+    // one element, its label deciding whether it fits.
+    std::vector<UiQuad> quads;
+    CollectUiQuads(quads);
+    std::map<const GameObject*, size_t> listed;
+    for (const UiQuad& q : quads) {
+        if (q.label && q.label->text.empty()) continue;  // not drawn
+        const GameObject& o = q.image ? q.image->gameObject() : q.label->gameObject();
+        auto [at, added] = listed.try_emplace(&o, out.size());
+        if (added)
+            out.push_back({{"path", PathOf(o)},
+                           {"rect", RectJson(q.rect.min, q.rect.size)},
+                           {"fits", nullptr}});
+        if (q.label) out[at->second]["fits"] = LabelFits(q, fonts);
+    }
+    // Then the GUI pass (adverts, overlays), in its order, y turned up.
+    const float height = static_cast<float>(engine.app.screenHeight);
+    auto guiRect = [&](const GuiRect& r) {
+        return RectJson({r.x, height - (r.y + r.height)}, {r.width, r.height});
+    };
+    const auto& labels = GUI::Labels();
+    const auto& boxes = GUI::Boxes();
+    size_t box = 0;
+    auto boxesBefore = [&](size_t label) {
+        for (; box < boxes.size() && boxes[box].beforeLabel <= label; ++box)
+            out.push_back({{"path", fmt::format("GUI/Box[{}]", box)},
+                           {"rect", guiRect(boxes[box].rect)},
+                           {"fits", nullptr}});
+    };
+    for (size_t i = 0; i < labels.size(); ++i) {
+        boxesBefore(i);
+        const GuiLabel& l = labels[i];
+        TextStyle plain;
+        plain.size = static_cast<float>(l.style.fontSize);
+        TextLayout laid = LayoutRichText(*fonts.regular, *fonts.regular, l.rect, {{l.text, plain}},
+                                         l.style.alignment, 1.0f);
+        out.push_back({{"path", fmt::format("GUI/Label[{}]", i)},
+                       {"rect", guiRect(l.rect)},
+                       {"fits", laid.FitsIn({l.rect.width, l.rect.height})}});
+    }
+    boxesBefore(labels.size());
+    return out.dump();
+}
+
 }  // namespace
 
 void RegisterUiCommands(Engine& engine) {
-    AddCommands(engine,
-                {{"tap", TapCommand}, {"slider", SliderCommand}, {"joystick", JoystickCommand}});
+    AddCommands(engine, {{"tap", TapCommand},
+                         {"slider", SliderCommand},
+                         {"joystick", JoystickCommand},
+                         {"layout", LayoutCommand}});
 }
 
 }  // namespace engine

@@ -11,12 +11,20 @@ namespace engine {
 struct ApplicationState {
     /// Frames per second the real clock paces to; -1 means the platform default.
     int targetFrameRate = -1;
-    /// Where the game keeps files between runs, without a trailing separator.
+    /// Where the game keeps files between runs, without a trailing separator;
+    /// empty when there is no such folder and nothing is kept.
     std::string persistentDataPath;
     /// The folder holding scenes/, prefabs/ and project.json.
     std::string assetsPath;
-    /// Mip levels every texture skips (0 = full resolution).
+    /// Mip levels every scene texture skips (0 = full resolution); UI sprites
+    /// are always drawn at full resolution.
     int textureMipLimit = 0;
+    /// Samples a pixel for the frame's anti-aliasing (0 or 1: off), capped by
+    /// the device's limit; a low-end device can turn it off to save fill rate.
+    /// kMsaaAuto: 4 on a GPU, where a multisampled frame costs little, and off
+    /// on a software rasteriser, where it costs most of a frame again.
+    static constexpr int kMsaaAuto = -1;
+    int msaaSamples = kMsaaAuto;
     int screenWidth = 1920;
     int screenHeight = 1080;
     bool quitRequested = false;
@@ -38,8 +46,9 @@ struct ApplicationState {
 };
 
 /// SDL's preference path for the game (~/.local/share/<org>/<app> on Linux),
-/// created if needed, without the trailing separator.
-std::string DefaultPersistentDataPath();
+/// created if needed, without the trailing separator; "" with `why` when the
+/// platform has none (no HOME, say), and then the game keeps nothing.
+std::string DefaultPersistentDataPath(std::string& why);
 
 /// Makes what was just written under the persistent data folder outlast the
 /// app. On a desktop or a phone a written file is already kept; a browser page

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
-#include <cstdio>
+#include <SDL_log.h>
+
 #include <deque>
 #include <iterator>
 #include <memory>
@@ -25,6 +26,18 @@ LogState& State() {
     return state;
 }
 
+SDL_LogPriority SdlPriority(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return SDL_LOG_PRIORITY_INFO;
+        case LogLevel::Warning:
+            return SDL_LOG_PRIORITY_WARN;
+        case LogLevel::Error:
+            return SDL_LOG_PRIORITY_ERROR;
+    }
+    return SDL_LOG_PRIORITY_INFO;
+}
+
 }  // namespace
 
 std::string_view LevelName(LogLevel level) {
@@ -46,8 +59,11 @@ void PrintTo(const LogLine& line, std::ostream* out) {
 void Debug::Write(LogLevel level, std::string_view line) {
     LogState& s = State();
     if (s.echo) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
+        // SDL puts the line where the platform keeps logs: standard error on a
+        // desktop (after "INFO: ", "WARN: " or "ERROR: "), logcat on a phone,
+        // the console in a browser.
+        SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, SdlPriority(level), "%.*s",
+                       static_cast<int>(line.size()), line.data());
     }
     if (s.file) s.file->Write(line);
     s.captured.push_back(LogLine{level, std::string(line)});

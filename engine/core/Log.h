@@ -1,4 +1,5 @@
-// The debug log: plain lines to standard error, to a log file, and into a
+// The debug log: plain lines to SDL's log (standard error on a desktop, the
+// console in a browser, logcat on a phone), to a log file, and into a
 // capture buffer that automation and tests read back. Every line has a level,
 // so a reader can tell a refusal or a failure from a notice without reading
 // its words.
@@ -58,7 +59,7 @@ class Debug {
 
     /// Lines written since the last call, oldest first, each with its level.
     static std::vector<LogLine> TakeLines();
-    /// Whether lines also go to standard error (on by default).
+    /// Whether lines also go to SDL's log, standard error on a desktop (on by default).
     static void SetEcho(bool echo);
     /// Also appends every line to this file, rotated at `rotateBytes` and with
     /// runs of one line folded (see LogFile); an empty path closes it.

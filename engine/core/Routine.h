@@ -11,15 +11,7 @@
 #if __has_include(<coroutine>)
 #include <coroutine>
 #else
-// An older libc++ (Emscripten's) keeps the coroutine library under
-// experimental; the compiler and this code find it under std all the same.
-#include <experimental/coroutine>
-namespace std {
-using std::experimental::coroutine_handle;
-using std::experimental::coroutine_traits;
-using std::experimental::suspend_always;
-using std::experimental::suspend_never;
-}  // namespace std
+#include <experimental/coroutine>  // clang's libc++ 14 has only the Coroutines TS header
 #endif
 #include <exception>
 #include <functional>
@@ -31,6 +23,12 @@ using std::experimental::suspend_never;
 #include "engine/core/Object.h"
 
 namespace engine {
+
+#if __has_include(<coroutine>)
+namespace coro = std;
+#else
+namespace coro = std::experimental;
+#endif
 
 class Component;
 
@@ -49,15 +47,15 @@ class Routine {
         WaitCondition wait;
         std::exception_ptr error;
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
         // Runs at once up to its first wait, as a routine's first step should.
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_never initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle(h) {}

@@ -1,10 +1,11 @@
 #include "engine/model/Material.h"
 
-#include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Asset.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 namespace {
@@ -28,18 +29,18 @@ using Json = nlohmann::json;
             for (auto& [prop, c] : value.items()) {
                 glm::vec4 color(1.0f);
                 bool ok = c.is_array() && (c.size() == 3 || c.size() == 4);
-                for (size_t i = 0; ok && i < c.size(); ++i) {
-                    ok = c[i].is_number();
-                    if (ok) color[static_cast<int>(i)] = c[i].get<float>();
-                }
+                for (size_t i = 0; ok && i < c.size(); ++i)
+                    ok = detail::ReadNumber(c[i], color[static_cast<int>(i)]).empty();
                 if (!ok) return "colour '" + prop + "': expected [r, g, b] or [r, g, b, a]";
                 m.SetColor(prop, color);
             }
         } else if (key == "floats") {
             if (!value.is_object()) return "'floats': expected an object";
             for (auto& [prop, f] : value.items()) {
-                if (!f.is_number()) return "float '" + prop + "': expected a number";
-                m.SetFloat(prop, f.get<float>());
+                float v = 0.0f;
+                if (std::string e = detail::ReadNumber(f, v); !e.empty())
+                    return "float '" + prop + "': " + e;
+                m.SetFloat(prop, v);
             }
         } else if (key == "textures") {
             if (!value.is_object()) return "'textures': expected an object";
@@ -101,16 +102,15 @@ std::shared_ptr<Material> Material::Instance() const {
 std::shared_ptr<Material> Material::LoadAsset(std::string_view path, std::string& error) {
     return AssetCache::Get<Material>(
         path, error, [&](std::string& err) -> std::shared_ptr<Material> {
-            std::ifstream in(AssetFile(path));
-            if (!in) {
-                err = std::string(path) + ": cannot open the file";
-                return nullptr;
-            }
+            std::vector<unsigned char> bytes;
             Json doc;
-            try {
-                in >> doc;
-            } catch (const Json::parse_error& e) {
-                err = std::string(path) + ": bad JSON (" + e.what() + ")";
+            std::string e = ReadAssetBytes(path, bytes);
+            if (e.empty())
+                e = ParseJsonText(
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                    doc);
+            if (!e.empty()) {
+                err = std::string(path) + ": " + e;
                 return nullptr;
             }
             auto material = std::make_shared<Material>();

@@ -1,6 +1,5 @@
 #include "engine/model/Model.h"
 
-#include <fstream>
 #include <iterator>
 
 #include "engine/assets/Asset.h"
@@ -10,11 +9,8 @@
 namespace engine {
 namespace {
 
-[[nodiscard]] std::string ReadFile(const std::string& file, std::vector<unsigned char>& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot open the file";
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return "cannot read the file";
+[[nodiscard]] std::string ReadFile(std::string_view path, std::vector<unsigned char>& bytes) {
+    if (std::string e = ReadAssetBytes(path, bytes); !e.empty()) return e;
     if (bytes.empty()) return "the file is empty";
     return {};
 }
@@ -25,7 +21,7 @@ std::shared_ptr<Model> Model::LoadAsset(std::string_view path, std::string& erro
     return AssetCache::Get<Model>(path, error, [&](std::string& err) -> std::shared_ptr<Model> {
         std::string name(path);
         std::vector<unsigned char> bytes;
-        std::string what = name.empty() ? "no model file named" : ReadFile(AssetFile(name), bytes);
+        std::string what = name.empty() ? "no model file named" : ReadFile(name, bytes);
         auto model = std::make_shared<Model>();
         model->assetPath = name;
         if (what.empty()) what = ImportGlb(bytes, name, *model);

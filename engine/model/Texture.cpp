@@ -1,6 +1,5 @@
 #include "engine/model/Texture.h"
 
-#include <fstream>
 #include <iterator>
 
 #include <stb/stb_image.h>
@@ -11,14 +10,11 @@ namespace engine {
 
 std::shared_ptr<Texture> Texture::LoadAsset(std::string_view path, std::string& error) {
     return AssetCache::Get<Texture>(path, error, [&](std::string& err) -> std::shared_ptr<Texture> {
-        std::string file = AssetFile(path);
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            err = std::string(path) + ": cannot open the file";
+        std::vector<unsigned char> bytes;
+        if (std::string e = ReadAssetBytes(path, bytes); !e.empty()) {
+            err = std::string(path) + ": " + e;
             return nullptr;
         }
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
         int w = 0, h = 0, channels = 0;
         stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w,
                                                 &h, &channels, 4);

@@ -49,7 +49,10 @@ Json Codec<LayerMask>::Write(const LayerMask& mask) {
 
 std::string Codec<LayerMask>::Read(const Json& j, LayerMask& mask, const ReadContext&) {
     if (j.is_number_integer()) {
-        long long v = j.get<long long>();
+        // Past the largest long long the number is unsigned: far outside 32 bits.
+        long long v = j.is_number_unsigned() && j.get<unsigned long long>() > UINT32_MAX
+                          ? INT64_MAX
+                          : j.get<long long>();
         if (v < INT32_MIN || v > static_cast<long long>(UINT32_MAX))
             return "a layer mask number must fit in 32 bits";
         mask.value = static_cast<int>(static_cast<unsigned>(v));

@@ -1,15 +1,21 @@
 #include "engine/reflect/Codec.h"
 
-#include "engine/core/FloatChars.h"
+#include "engine/core/FloatText.h"
 
 namespace engine {
 
 double ShortestDouble(float v) {
-    char buf[32];
-    auto [end, ec] = ToChars(buf, buf + sizeof buf, v);
     double d = v;
-    if (ec == std::errc()) FromChars(buf, end, d);
+    if (!ParseFloat(FloatText(v), d)) d = v;
     return d;
 }
+
+namespace detail {
+
+std::string NumberText(const Json& j) {
+    return j.dump();
+}
+
+}  // namespace detail
 
 }  // namespace engine

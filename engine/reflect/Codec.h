@@ -7,7 +7,9 @@
 //   wrong
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +72,48 @@ struct Codec<bool> {
 /// (0.7f prints as 0.7, not 0.699999988).
 double ShortestDouble(float v);
 
+namespace detail {
+/// A JSON number as an error names it ("3000000000", "1e+300").
+std::string NumberText(const Json& j);
+
+/// Reads a number into N only when N holds it exactly (integers) or within
+/// its range (floating point): no silent wrap, no undefined conversion.
+template <class N>
+std::string ReadNumber(const Json& j, N& v) {
+    if (!j.is_number()) return "expected a number";
+    using Limits = std::numeric_limits<N>;
+    if constexpr (std::is_integral_v<N>) {
+        auto outside = [&] {
+            return NumberText(j) + " is outside the range " + std::to_string(Limits::min()) +
+                   " to " + std::to_string(Limits::max());
+        };
+        if (j.is_number_unsigned()) {
+            auto u = j.get<unsigned long long>();
+            if (!std::in_range<N>(u)) return outside();
+            v = static_cast<N>(u);
+        } else if (j.is_number_integer()) {
+            auto i = j.get<long long>();
+            if (!std::in_range<N>(i)) return outside();
+            v = static_cast<N>(i);
+        } else {
+            double d = j.get<double>();
+            if (!std::isfinite(d) || d != std::trunc(d)) return "expected a whole number";
+            // Both ends are powers of two (or 0), exact as doubles.
+            if (d < static_cast<double>(Limits::min()) || d >= std::ldexp(1.0, Limits::digits))
+                return outside();
+            v = static_cast<N>(d);
+        }
+    } else {
+        double d = j.get<double>();
+        if (!std::isfinite(d) || std::abs(d) > static_cast<double>(Limits::max()))
+            return NumberText(j) + " is too large for a " +
+                   (sizeof(N) == sizeof(float) ? "float" : "number");
+        v = static_cast<N>(d);
+    }
+    return {};
+}
+}  // namespace detail
+
 template <class N>
 requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) struct Codec<N> {
     static Json Write(const N& v) {
@@ -79,16 +123,11 @@ requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) struct Codec<N> {
             return v;
     }
     [[nodiscard]] static std::string Read(const Json& j, N& v, const ReadContext&) {
-        if (!j.is_number()) return "expected a number";
-        if constexpr (std::is_integral_v<N>) {
-            double d = j.get<double>();
-            if (d != static_cast<double>(static_cast<long long>(d)))
-                return "expected a whole number";
-            v = static_cast<N>(static_cast<long long>(d));
-        } else {
-            v = j.get<N>();
-        }
-        return {};
+        // A refused value leaves the field as it was.
+        N read = v;
+        std::string e = detail::ReadNumber(j, read);
+        if (e.empty()) v = read;
+        return e;
     }
 };
 
@@ -109,7 +148,8 @@ template <int N, class Vec>
         return "expected an array of " + std::to_string(N) + " numbers";
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) return "expected an array of " + std::to_string(N) + " numbers";
-        v[i] = j[i].template get<float>();
+        if (std::string e = ReadNumber(j[i], v[i]); !e.empty())
+            return "[" + std::to_string(i) + "]: " + e;
     }
     return {};
 }

@@ -1,5 +1,8 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
@@ -26,8 +29,17 @@ glm::mat4 Camera::ViewMatrix() const {
     return glm::lookAtLH(eye, eye + t.forward(), t.up());
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+    float fov = fieldOfView;
+    if (minHorizontalFieldOfView > 0.0f && aspect > 0.0f) {
+        float across = glm::radians(glm::clamp(minHorizontalFieldOfView, 1.0f, 179.0f));
+        fov = std::max(fov, glm::degrees(2.0f * std::atan(std::tan(across * 0.5f) / aspect)));
+    }
+    return glm::clamp(fov, 1.0f, 179.0f);
+}
+
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-    float fov = glm::clamp(fieldOfView, 1.0f, 179.0f);
+    float fov = VerticalFieldOfView(aspect);
     float nearPlane = nearClipPlane > 1e-4f ? nearClipPlane : 1e-4f;
     float farPlane = farClipPlane > nearPlane ? farClipPlane : nearPlane + 1.0f;
     return glm::perspectiveLH_NO(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, nearPlane,
@@ -36,6 +48,7 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 
 void Camera::Reflect(TypeInfo<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane);
 }

@@ -13,6 +13,10 @@ namespace engine {
 class Camera : public Component {
   public:
     float fieldOfView = 60.0f;  ///< vertical, degrees
+    /// Above 0: on a screen narrower than that would show (a phone held
+    /// upright), the vertical angle widens so the view is still this many
+    /// degrees across, and what is framed stays in view.
+    float minHorizontalFieldOfView = 0.0f;
     float nearClipPlane = 0.1f;
     float farClipPlane = 500.0f;
 
@@ -21,6 +25,8 @@ class Camera : public Component {
 
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
+    /// The vertical angle drawn at this aspect (width over height), in degrees.
+    float VerticalFieldOfView(float aspect) const;
 
     static void Reflect(TypeInfo<Camera>& t);
 };

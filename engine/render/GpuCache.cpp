@@ -62,10 +62,12 @@ void GpuCache::Release() {
         glDeleteVertexArrays(1, &gm.vao);
         glDeleteBuffers(static_cast<GLsizei>(gm.buffers.size()), gm.buffers.data());
     }
-    for (auto& [key, gt] : textures)
-        glDeleteTextures(1, &gt.id);
+    for (auto* copies : {&textures, &uiTextures})
+        for (auto& [key, gt] : *copies)
+            glDeleteTextures(1, &gt.id);
     meshes.clear();
     textures.clear();
+    uiTextures.clear();
 }
 
 const GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
@@ -136,14 +138,15 @@ const GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     return &gm;
 }
 
-GLuint GpuCache::TextureFor(const std::shared_ptr<Texture>& texture) {
+GLuint GpuCache::TextureFor(const std::shared_ptr<Texture>& texture, TextureUse use) {
     const std::shared_ptr<Texture>& t = texture ? texture : white;
-    GpuTexture& gt = textures[t.get()];
+    GpuTexture& gt = TexturesFor(use)[t.get()];
     if (gt.id && gt.source.lock() == t && gt.version == t->version) return gt.id;
     if (gt.id) glDeleteTextures(1, &gt.id);
     gt = GpuTexture{};
     gt.source = t;
     gt.version = t->version;
+    gt.use = use;
     glGenTextures(1, &gt.id);
     glBindTexture(GL_TEXTURE_2D, gt.id);
     bool valid = t->width > 0 && t->height > 0 &&
@@ -153,14 +156,17 @@ GLuint GpuCache::TextureFor(const std::shared_ptr<Texture>& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  valid ? t->rgba.data() : magenta);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    gt.maxLevel = static_cast<int>(std::floor(std::log2(static_cast<float>(std::max(w, h)))));
-    gt.baseLevel = std::clamp(world.app.textureMipLimit, 0, gt.maxLevel);
+    if (use == TextureUse::Scene) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        gt.maxLevel = static_cast<int>(std::floor(std::log2(static_cast<float>(std::max(w, h)))));
+        gt.baseLevel = std::clamp(world.app.textureMipLimit, 0, gt.maxLevel);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, gt.maxLevel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, gt.baseLevel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    use == TextureUse::Scene ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    GLint wrap = t->repeat && use == TextureUse::Scene ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return gt.id;
@@ -188,23 +194,36 @@ void GpuCache::SweepExpired() {
             ++it;
         }
     }
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.source.expired()) {
-            glDeleteTextures(1, &it->second.id);
-            it = textures.erase(it);
-        } else {
-            ++it;
+    for (auto* copies : {&textures, &uiTextures})
+        for (auto it = copies->begin(); it != copies->end();) {
+            if (it->second.source.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = copies->erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
 }
 
-int GpuCache::TextureBaseLevel(const std::shared_ptr<Texture>& texture) const {
-    auto it = textures.find(texture.get());
-    if (it == textures.end() || it->second.source.lock() != texture) return -1;
+const GpuTexture* GpuCache::Copy(const std::shared_ptr<Texture>& texture, TextureUse use) const {
+    const auto& copies = TexturesFor(use);
+    auto it = copies.find(texture.get());
+    if (it == copies.end() || it->second.source.lock() != texture) return nullptr;
+    return &it->second;
+}
+
+int GpuCache::TextureBaseLevel(const std::shared_ptr<Texture>& texture, TextureUse use) const {
+    const GpuTexture* copy = Copy(texture, use);
+    if (!copy) return -1;
     GLint level = -1;
-    glBindTexture(GL_TEXTURE_2D, it->second.id);
+    glBindTexture(GL_TEXTURE_2D, copy->id);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, &level);
     return level;
+}
+
+int GpuCache::TextureLevelCount(const std::shared_ptr<Texture>& texture, TextureUse use) const {
+    const GpuTexture* copy = Copy(texture, use);
+    return copy ? copy->maxLevel + 1 : 0;
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 // The GPU copies of the CPU assets a frame draws: each mesh's vertex arrays and
-// each texture with its mipmaps, keyed by the asset and rebuilt when its
-// version changes (or a new asset takes a freed one's address). The global mip
-// limit applies to every texture; copies whose asset has gone are freed by
-// SweepExpired. Needs the GL context current whenever it is called.
+// each texture, keyed by the asset (and, for textures, by what draws them) and
+// rebuilt when its version changes (or a new asset takes a freed one's address).
+// Scene textures get mipmaps and the global mip limit; UI sprites get neither,
+// as they are drawn near their own size and a coarser level only blurs them.
+// Copies whose asset has gone are freed by SweepExpired. Needs the GL context
+// current whenever it is called.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <GLES3/gl3.h>
 
 #include "engine/core/World.h"
+#include "engine/render/TextureUse.h"
 
 namespace engine {
 
@@ -30,13 +33,14 @@ struct GpuMesh {
     std::vector<GLuint> buffers;
 };
 
-/// A texture's GPU copy with its mipmaps.
+/// A texture's GPU copy: with its mipmaps for the scene, level 0 alone for the UI.
 struct GpuTexture {
     std::weak_ptr<Texture> source;
     int version = -1;
     GLuint id = 0;
     int maxLevel = 0;
     int baseLevel = 0;
+    TextureUse use = TextureUse::Scene;
 };
 
 class GpuCache {
@@ -49,21 +53,35 @@ class GpuCache {
     /// The mesh's vertex arrays, uploaded when new or changed; nullptr when
     /// its data is broken (said once in the log).
     const GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
-    /// The texture's GL name, uploaded when new or changed; a null texture is plain white.
-    GLuint TextureFor(const std::shared_ptr<Texture>& texture);
-    /// Moves every texture's finest level to the application's mip limit when it changed.
+    /// The texture's GL name for this use, uploaded when new or changed; a null
+    /// texture is plain white.
+    GLuint TextureFor(const std::shared_ptr<Texture>& texture, TextureUse use = TextureUse::Scene);
+    /// Moves every scene texture's finest level to the application's mip limit
+    /// when it changed; UI copies stay at level 0.
     void ApplyMipLimit();
     /// Frees the copies of assets that have gone.
     void SweepExpired();
-    /// The finest mip level the texture's copy samples, or -1 when it has none.
-    int TextureBaseLevel(const std::shared_ptr<Texture>& texture) const;
+    /// The finest mip level the texture's copy for this use samples, or -1 when it has none.
+    int TextureBaseLevel(const std::shared_ptr<Texture>& texture,
+                         TextureUse use = TextureUse::Scene) const;
+    /// The number of mip levels the texture's copy for this use holds, or 0 when it has none.
+    int TextureLevelCount(const std::shared_ptr<Texture>& texture,
+                          TextureUse use = TextureUse::Scene) const;
     /// Frees every copy (before the GL context goes).
     void Release();
 
   private:
     World& world;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
-    std::unordered_map<const Texture*, GpuTexture> textures;
+    /// One map per use: a texture both the scene and the UI draw has two copies.
+    std::unordered_map<const Texture*, GpuTexture> textures, uiTextures;
+    std::unordered_map<const Texture*, GpuTexture>& TexturesFor(TextureUse use) {
+        return use == TextureUse::Ui ? uiTextures : textures;
+    }
+    const std::unordered_map<const Texture*, GpuTexture>& TexturesFor(TextureUse use) const {
+        return use == TextureUse::Ui ? uiTextures : textures;
+    }
+    const GpuTexture* Copy(const std::shared_ptr<Texture>& texture, TextureUse use) const;
     int appliedMipLimit = 0;
     std::shared_ptr<Texture> white;
 };

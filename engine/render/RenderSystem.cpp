@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -24,11 +25,21 @@ struct RenderSystem::Impl {
     Platform& platform;
     bool ready = false;
 
-    // Every frame is drawn here, then copied to the window, so a screenshot
-    // reads the finished frame whenever it is asked for.
-    GLuint frameBuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    // Every frame is drawn into `drawBuffer`, resolved into `frameBuffer` at
+    // the end of the frame and copied from there to the window, so a
+    // screenshot reads the finished frame whenever it is asked for. With
+    // multisampling the draw buffer's colour and depth hold several samples a
+    // pixel and the resolve averages them (smooth edges); without it the
+    // frame is drawn straight into `frameBuffer`.
+    GLuint frameBuffer = 0, colorBuffer = 0;
+    GLuint sampledBuffer = 0, sampledColor = 0;  ///< the multisampled draw target, or 0
+    GLuint depthBuffer = 0;
+    GLuint drawBuffer = 0;  ///< sampledBuffer when multisampling, else frameBuffer
     int frameWidth = 0, frameHeight = 0;
+    int samples = 0;        ///< samples a pixel of the draw buffer; 0: not multisampled
+    int askedSamples = -1;  ///< the application's msaaSamples the buffers were made for
     bool frameDrawn = false;
+    bool frameResolved = false;
 
     ShaderPrograms programs;
     // Made once the context is there; they need it.
@@ -49,9 +60,31 @@ struct RenderSystem::Impl {
     void Close();
     bool BuildPrograms();
     void SizeFrameBuffer();
-    ScreenTarget target() const { return {frameBuffer, frameWidth, frameHeight}; }
+    void FreeFrameBuffers();
+    /// Averages the samples into the frame buffer once the frame is finished.
+    void Resolve();
+    ScreenTarget target() const { return {drawBuffer, frameWidth, frameHeight}; }
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 };
+
+namespace {
+
+/// The samples an automatic setting asks for. A tiling GPU (a phone's) or a
+/// desktop one resolves 4 samples a pixel for little; a software rasteriser
+/// shades and stores every sample on the CPU (bench_level measured llvmpipe
+/// at 1280x720: 28-32 ms a frame without, 48-60 ms with 4), so it goes without.
+int AutoSamples() {
+    constexpr int kGpuSamples = 4;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string renderer = name ? name : "";
+    std::transform(renderer.begin(), renderer.end(), renderer.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* software : {"llvmpipe", "softpipe", "swiftshader", "software"})
+        if (renderer.find(software) != std::string::npos) return 0;
+    return kGpuSamples;
+}
+
+}  // namespace
 
 bool RenderSystem::Impl::Open() {
     if (!platform.ok()) return false;
@@ -76,11 +109,17 @@ void RenderSystem::Impl::Close() {
     for (auto& [key, p] : programs)
         glDeleteProgram(p.id);
     programs.clear();
-    if (frameBuffer) glDeleteFramebuffers(1, &frameBuffer);
-    if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
-    if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
-    frameBuffer = colorBuffer = depthBuffer = 0;
-    frameWidth = frameHeight = 0;
+    FreeFrameBuffers();
+}
+
+void RenderSystem::Impl::FreeFrameBuffers() {
+    for (GLuint* fb : {&frameBuffer, &sampledBuffer})
+        if (*fb) glDeleteFramebuffers(1, fb);
+    for (GLuint* rb : {&colorBuffer, &sampledColor, &depthBuffer})
+        if (*rb) glDeleteRenderbuffers(1, rb);
+    frameBuffer = colorBuffer = sampledBuffer = sampledColor = depthBuffer = drawBuffer = 0;
+    frameWidth = frameHeight = samples = 0;
+    askedSamples = -1;
 }
 
 bool RenderSystem::Impl::BuildPrograms() {
@@ -101,30 +140,84 @@ bool RenderSystem::Impl::BuildPrograms() {
 
 void RenderSystem::Impl::SizeFrameBuffer() {
     int w = std::max(1, world.app.screenWidth), h = std::max(1, world.app.screenHeight);
-    if (frameBuffer && w == frameWidth && h == frameHeight) return;
-    if (!frameBuffer) {
-        glGenFramebuffers(1, &frameBuffer);
-        glGenRenderbuffers(1, &colorBuffer);
-        glGenRenderbuffers(1, &depthBuffer);
-    }
+    int asked = world.app.msaaSamples;
+    if (frameBuffer && w == frameWidth && h == frameHeight && asked == askedSamples) return;
+    FreeFrameBuffers();
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    int wanted = asked == ApplicationState::kMsaaAuto ? AutoSamples() : asked;
+    // One sample is no multisampling; the device's limit caps the rest.
+    wanted = wanted > 1 ? std::min(wanted, static_cast<int>(most)) : 0;
+    if (wanted == 1) wanted = 0;
+
+    auto check = [&](const char* which) {
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+        Debug::Errorf("RenderSystem: the {}x{} {} frame buffer is incomplete", w, h, which);
+        return false;
+    };
+    glGenFramebuffers(1, &frameBuffer);
+    glGenRenderbuffers(1, &colorBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              depthBuffer);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Debug::Errorf("RenderSystem: the {}x{} frame buffer is incomplete", w, h);
+
+    glGenRenderbuffers(1, &depthBuffer);
+    if (wanted > 0) {
+        glGenFramebuffers(1, &sampledBuffer);
+        glGenRenderbuffers(1, &sampledColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, sampledColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted, GL_DEPTH24_STENCIL8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, sampledBuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  sampledColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  depthBuffer);
+        if (check("multisampled")) {
+            GLint got = 0;
+            glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+            samples = std::max(1, static_cast<int>(got));
+            drawBuffer = sampledBuffer;
+        } else {
+            // Draw without multisampling rather than not at all.
+            glDeleteFramebuffers(1, &sampledBuffer);
+            glDeleteRenderbuffers(1, &sampledColor);
+            sampledBuffer = sampledColor = 0;
+        }
+    }
+    if (!drawBuffer) {
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  depthBuffer);
+        drawBuffer = frameBuffer;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    check("resolved");
     frameWidth = w;
     frameHeight = h;
+    askedSamples = asked;
     frameDrawn = false;
+    frameResolved = false;
+}
+
+void RenderSystem::Impl::Resolve() {
+    frameResolved = true;
+    if (drawBuffer == frameBuffer) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawBuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer);
+    glBlitFramebuffer(0, 0, frameWidth, frameHeight, 0, 0, frameWidth, frameHeight,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 bool RenderSystem::Impl::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!ready || !frameDrawn) return false;
     platform.MakeCurrent();
+    // Read between a frame's passes, the samples are averaged first.
+    if (!frameResolved) Resolve();
     width = frameWidth;
     height = frameHeight;
     std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
@@ -182,14 +275,23 @@ glm::ivec2 RenderSystem::FrameSize() const {
     return {impl->frameWidth, impl->frameHeight};
 }
 
+int RenderSystem::FrameSamples() const {
+    return impl->samples;
+}
+
 bool RenderSystem::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     return impl->ReadFrame(rgba, width, height);
 }
 
-int RenderSystem::TextureBaseLevel(const std::shared_ptr<Texture>& texture) const {
+int RenderSystem::TextureBaseLevel(const std::shared_ptr<Texture>& texture, TextureUse use) const {
     if (!impl->ready) return -1;
     impl->platform.MakeCurrent();
-    return impl->cache->TextureBaseLevel(texture);
+    return impl->cache->TextureBaseLevel(texture, use);
+}
+
+int RenderSystem::TextureLevelCount(const std::shared_ptr<Texture>& texture, TextureUse use) const {
+    if (!impl->ready) return 0;
+    return impl->cache->TextureLevelCount(texture, use);
 }
 
 void RenderSystem::SetUiSource(UiDrawSource source) {
@@ -203,9 +305,10 @@ void RenderSystem::Render() {
         impl->cache->SweepExpired();
         impl->SizeFrameBuffer();
         impl->cache->ApplyMipLimit();
-        glBindFramebuffer(GL_FRAMEBUFFER, impl->frameBuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, impl->drawBuffer);
         glViewport(0, 0, impl->frameWidth, impl->frameHeight);
         impl->frameDrawn = true;
+        impl->frameResolved = false;
         impl->scenePass->Draw(impl->frameWidth, impl->frameHeight);
     } catch (const std::exception& e) {
         // A frame goes on whatever the scene holds; the next frame tries again.
@@ -228,6 +331,7 @@ void RenderSystem::EndFrame() {
     } catch (const std::exception& e) {
         impl->LogOnce(std::string("RenderSystem: the GUI pass stopped: ") + e.what());
     }
+    impl->Resolve();
     // Copy the finished frame to the window's back buffer and show it.
     int w = 0, h = 0;
     impl->platform.DrawableSize(w, h);

@@ -1,8 +1,10 @@
 // The frame's drawing, into the window or surface the platform opened.
 //
 // What it does:
-//   - keeps the frame buffer every frame is drawn into (at the screen's size),
-//     so a screenshot reads the finished frame at any moment between frames;
+//   - keeps the frame buffer every frame is drawn into (at the screen's size,
+//     multisampled as ApplicationState::msaaSamples asks, resolved at the end
+//     of the frame), so a screenshot reads the finished frame at any moment
+//     between frames;
 //   - runs the passes in order: the 3D scene (ScenePass), the UI's draw list
 //     (UiPass, at render time), the immediate-mode GUI (UiPass, at the end of
 //     the frame), then copies the frame to the window and shows it;
@@ -23,6 +25,7 @@
 
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
+#include "engine/render/TextureUse.h"
 #include "engine/render/UiDrawList.h"
 
 namespace engine {
@@ -42,11 +45,18 @@ class RenderSystem : public Subsystem {
     [[nodiscard]] std::string Screenshot(const std::string& file);
     /// The frame buffer's size in pixels (what a screenshot writes).
     glm::ivec2 FrameSize() const;
+    /// Samples a pixel the frame is drawn with (0: not multisampled), as the
+    /// device granted ApplicationState::msaaSamples.
+    int FrameSamples() const;
     /// The last drawn frame as RGBA8, top row first; false before the first frame.
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
-    /// The finest mip level the texture's GPU copy samples (for tests), or -1
-    /// when it has not been uploaded.
-    int TextureBaseLevel(const std::shared_ptr<Texture>& texture) const;
+    /// The finest mip level the texture's GPU copy for this use samples (for
+    /// tests), or -1 when it has not been uploaded.
+    int TextureBaseLevel(const std::shared_ptr<Texture>& texture,
+                         TextureUse use = TextureUse::Scene) const;
+    /// How many mip levels that copy holds (for tests), or 0 when it has not been uploaded.
+    int TextureLevelCount(const std::shared_ptr<Texture>& texture,
+                          TextureUse use = TextureUse::Scene) const;
     /// What fills the UI's draw list each frame at render time; none: no UI is drawn.
     void SetUiSource(UiDrawSource source);
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include <stb/stb_truetype.h>
+
+#include "engine/assets/Asset.h"
 
 namespace engine {
 namespace {
@@ -47,14 +47,13 @@ std::vector<uint32_t> CodePoints(const std::string& text) {
 TextAtlas::TextAtlas() = default;
 TextAtlas::~TextAtlas() = default;
 
-bool TextAtlas::Load(const std::string& fontFile, std::string& error) {
-    std::ifstream in(fontFile, std::ios::binary);
-    if (!in) {
-        error = fontFile + ": cannot open the font";
+bool TextAtlas::Load(const std::string& assetsFolder, const std::string& fontFile,
+                     std::string& error) {
+    std::vector<unsigned char> bytes;
+    if (std::string unread = ReadAssetBytes(assetsFolder, fontFile, bytes); !unread.empty()) {
+        error = fontFile + ": " + unread;
         return false;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
     auto parsed = std::make_unique<stbtt_fontinfo>();
     if (bytes.empty() ||
         !stbtt_InitFont(parsed.get(), bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
@@ -187,49 +186,15 @@ const TextAtlas::Face::Glyph& TextAtlas::GlyphFor(Face& f, uint32_t cp) {
 
 std::vector<TextAtlas::Quad> TextAtlas::Layout(const GuiRect& rect, const std::string& text,
                                                const GUIStyle& style, const Face*& faceOut) {
-    Face& face = FaceFor(style.fontSize);
-    faceOut = &face;
+    faceOut = &FaceFor(style.fontSize);
+    TextStyle plain;
+    plain.size = static_cast<float>(style.fontSize);
+    TextLayout laid = LayoutRichText(*this, *this, rect, {{text, plain}}, style.alignment, 1.0f);
     std::vector<Quad> quads;
-    if (face.glyphs.empty()) return quads;
-
-    // Split into lines of glyphs, baking new ones first: a bake can move the
-    // atlas coordinates of the glyphs before it.
-    std::vector<std::vector<const Face::Glyph*>> lines(1);
-    for (uint32_t cp : CodePoints(text)) {
-        if (cp == '\n') {
-            lines.emplace_back();
-            continue;
-        }
-        lines.back().push_back(&GlyphFor(face, cp));
-    }
-    float lineHeight = face.ascent - face.descent + face.lineGap;
-    float blockHeight = lineHeight * static_cast<float>(lines.size()) - face.lineGap;
-
-    int anchor = static_cast<int>(style.alignment);
-    int column = anchor % 3;  // left, centre, right
-    int row = anchor / 3;     // upper, middle, lower
-    float top = rect.y;
-    if (row == 1) top = rect.y + (rect.height - blockHeight) * 0.5f;
-    if (row == 2) top = rect.y + rect.height - blockHeight;
-
-    for (size_t l = 0; l < lines.size(); ++l) {
-        float width = 0;
-        for (const Face::Glyph* g : lines[l])
-            width += g->advance;
-        float pen = rect.x;
-        if (column == 1) pen = rect.x + (rect.width - width) * 0.5f;
-        if (column == 2) pen = rect.x + rect.width - width;
-        pen = static_cast<float>(static_cast<int>(pen + 0.5f));  // whole pixels keep glyphs crisp
-        float baseline = static_cast<float>(
-            static_cast<int>(top + face.ascent + lineHeight * static_cast<float>(l) + 0.5f));
-        for (const Face::Glyph* g : lines[l]) {
-            const Face::Glyph& gl = *g;
-            if (gl.x1 > gl.x0 && gl.y1 > gl.y0)
-                quads.push_back({pen + gl.x0, baseline + gl.y0, pen + gl.x1, baseline + gl.y1,
-                                 gl.s0, gl.t0, gl.s1, gl.t1});
-            pen += gl.advance;
-        }
-    }
+    quads.reserve(laid.glyphs.size());
+    for (const GlyphQuad& g : laid.glyphs)
+        quads.push_back({g.corners[0].x, g.corners[0].y, g.corners[2].x, g.corners[2].y, g.s0, g.t0,
+                         g.s1, g.t1});
     return quads;
 }
 
@@ -237,14 +202,23 @@ std::vector<TextAtlas::Quad> TextAtlas::Layout(const GuiRect& rect, const std::s
 
 namespace engine {
 
-std::vector<GlyphQuad> LayoutRichText(TextAtlas& regular, TextAtlas& bold, const GuiRect& rect,
-                                      const std::vector<TextRun>& runs, TextAnchor alignment,
-                                      float pixelsPerUnit) {
+bool TextLayout::FitsIn(glm::vec2 area) const {
+    constexpr float kSlack = 0.5f;  // glyph placement rounds to whole pixels
+    return size.x <= area.x + kSlack && size.y <= area.y + kSlack;
+}
+
+TextLayout LayoutRichText(TextAtlas& regular, TextAtlas& bold, const GuiRect& rect,
+                          const std::vector<TextRun>& runs, TextAnchor alignment,
+                          float pixelsPerUnit) {
     struct Item {
         const TextAtlas::Face* face;
         const TextAtlas::Face::Glyph* glyph;
         glm::vec4 color;
         bool italic;
+        bool isSpace;  ///< where a line may break
+
+        float advance() const { return glyph->advance; }
+        bool space() const { return isSpace; }
     };
     struct Line {
         std::vector<Item> items;
@@ -264,12 +238,53 @@ std::vector<GlyphQuad> LayoutRichText(TextAtlas& regular, TextAtlas& bold, const
                 lines.emplace_back().face = &face;
                 continue;
             }
-            lines.back().items.push_back(
-                {&face, &atlas.GlyphFor(face, cp), run.style.color, run.style.italic});
+            lines.back().items.push_back({&face, &atlas.GlyphFor(face, cp), run.style.color,
+                                          run.style.italic, cp == ' ' || cp == '\t'});
         }
     }
-    std::vector<GlyphQuad> quads;
-    if (!lines.front().face) return quads;  // nothing to draw, or no font
+    TextLayout out;
+    if (!lines.front().face) return out;  // nothing to draw, or no font
+
+    // Word wrap: a line that would cross the right edge breaks at its last
+    // space before the crossing (the space itself is dropped, as are the ones
+    // after it). Spaces before a line's first word are kept as indentation.
+    if (rect.width > 0.0f) {
+        std::vector<Line> wrapped;
+        for (size_t l = 0; l < lines.size(); ++l) {
+            Line& line = lines[l];
+            const TextAtlas::Face* face = line.face ? line.face : wrapped.back().face;
+            size_t start = 0;
+            for (;;) {
+                float x = 0;
+                size_t lastSpace = std::string::npos;
+                bool word = false;
+                size_t end = line.items.size();
+                for (size_t i = start; i < line.items.size(); ++i) {
+                    const Item& it = line.items[i];
+                    if (it.space()) {
+                        if (word) lastSpace = i;
+                    } else if (x + it.advance() > rect.width && lastSpace != std::string::npos) {
+                        end = lastSpace;
+                        break;
+                    } else {
+                        word = true;
+                    }
+                    x += it.advance();
+                }
+                Line& piece = wrapped.emplace_back();
+                piece.face = face;
+                piece.items.assign(line.items.begin() + static_cast<std::ptrdiff_t>(start),
+                                   line.items.begin() + static_cast<std::ptrdiff_t>(end));
+                if (end == line.items.size()) break;
+                start = end;
+                while (start < line.items.size() && line.items[start].space())
+                    ++start;
+                // The next line's style is that of its first glyph.
+                if (start < line.items.size()) face = line.items[start].face;
+            }
+        }
+        lines = std::move(wrapped);
+    }
 
     // Each line is as tall as its tallest glyphs.
     float blockHeight = 0;
@@ -284,10 +299,13 @@ std::vector<GlyphQuad> LayoutRichText(TextAtlas& regular, TextAtlas& bold, const
             line.ascent = std::max(line.ascent, it.face->ascent);
             line.descent = std::min(line.descent, it.face->descent);
             line.gap = std::max(line.gap, it.face->lineGap);
-            line.width += it.glyph->advance;
+            line.width += it.advance();
         }
         blockHeight += line.ascent - line.descent + (l + 1 < lines.size() ? line.gap : 0.0f);
+        out.size.x = std::max(out.size.x, line.width);
     }
+    out.size.y = blockHeight;
+    out.lines = static_cast<int>(lines.size());
 
     int anchor = static_cast<int>(alignment);
     int column = anchor % 3;  // left, centre, right
@@ -310,22 +328,22 @@ std::vector<GlyphQuad> LayoutRichText(TextAtlas& regular, TextAtlas& bold, const
                 // Italic: the top leans right of the baseline, the tail left.
                 float lean = it.italic ? kItalicShear : 0.0f;
                 float topShift = lean * (baseline - y0), bottomShift = lean * (baseline - y1);
-                quads.push_back({{{x0 + topShift, y0},
-                                  {x1 + topShift, y0},
-                                  {x1 + bottomShift, y1},
-                                  {x0 + bottomShift, y1}},
-                                 g.s0,
-                                 g.t0,
-                                 g.s1,
-                                 g.t1,
-                                 it.face,
-                                 it.color});
+                out.glyphs.push_back({{{x0 + topShift, y0},
+                                       {x1 + topShift, y0},
+                                       {x1 + bottomShift, y1},
+                                       {x0 + bottomShift, y1}},
+                                      g.s0,
+                                      g.t0,
+                                      g.s1,
+                                      g.t1,
+                                      it.face,
+                                      it.color});
             }
             pen += g.advance;
         }
         top = baseline - line.descent + line.gap;
     }
-    return quads;
+    return out;
 }
 
 }  // namespace engine

@@ -60,8 +60,9 @@ class TextAtlas {
     TextAtlas(const TextAtlas&) = delete;
     TextAtlas& operator=(const TextAtlas&) = delete;
 
-    /// Reads the font file; false (with `error`) when it cannot be used.
-    bool Load(const std::string& fontFile, std::string& error);
+    /// Reads the font asset `fontFile` ("fonts/DejaVuSans.ttf") of an asset
+    /// folder; false (with `error`) when it cannot be used.
+    bool Load(const std::string& assetsFolder, const std::string& fontFile, std::string& error);
     bool loaded() const { return !font.empty(); }
 
     /// The face of a pixel size, baked on first use (sizes are clamped to 4..256).
@@ -73,7 +74,8 @@ class TextAtlas {
     /// others' atlas coordinates (the atlas grows), so read them after laying
     /// out the whole text.
     const Face::Glyph& GlyphFor(Face& face, uint32_t cp);
-    /// Lays out `text` inside `rect` as `style` says; quads index `face`'s atlas.
+    /// Lays out `text` inside `rect` as `style` says, wrapped as LayoutRichText
+    /// wraps; quads index `face`'s atlas.
     std::vector<Quad> Layout(const GuiRect& rect, const std::string& text, const GUIStyle& style,
                              const Face*& face);
 
@@ -99,11 +101,29 @@ struct GlyphQuad {
 /// How far an italic glyph leans: x moved per pixel above the baseline.
 inline constexpr float kItalicShear = 0.2f;
 
+/// Laid-out text: its glyphs and the size of the block they make (the widest
+/// line, and the lines' heights from the first ascent to the last descent).
+struct TextLayout {
+    std::vector<GlyphQuad> glyphs;
+    glm::vec2 size{0.0f};  ///< pixels
+    int lines = 0;
+    /// True when the block lies within a rectangle of `area` pixels (to half a
+    /// pixel): no word wider than the rectangle, no lines below it.
+    bool FitsIn(glm::vec2 area) const;
+};
+
 /// Lays out styled runs inside `rect` as `alignment` says. A run's size times
 /// `pixelsPerUnit` is its pixel size; bold runs take `bold`'s glyphs (the
-/// regular ones when it has no font) and italic runs lean.
-std::vector<GlyphQuad> LayoutRichText(TextAtlas& regular, TextAtlas& bold, const GuiRect& rect,
-                                      const std::vector<TextRun>& runs, TextAnchor alignment,
-                                      float pixelsPerUnit);
+/// regular ones when it has no font) and italic runs lean. Lines break where
+/// the text says (a newline) and, in a rectangle with a width, at the last
+/// space before a word would cross its right edge; a word wider than the
+/// rectangle stays whole on its own line.
+TextLayout LayoutRichText(TextAtlas& regular, TextAtlas& bold, const GuiRect& rect,
+                          const std::vector<TextRun>& runs, TextAnchor alignment,
+                          float pixelsPerUnit);
+
+/// The fonts the UI's labels and the GUI pass draw with, beside the assets.
+inline constexpr const char* kRegularFontFile = "fonts/DejaVuSans.ttf";
+inline constexpr const char* kBoldFontFile = "fonts/DejaVuSans-Bold.ttf";
 
 }  // namespace engine

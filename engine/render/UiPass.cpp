@@ -33,8 +33,7 @@ void UiPass::Release() {
     fontTextures.clear();
     if (textVao) glDeleteVertexArrays(1, &textVao);
     if (textBuffer) glDeleteBuffers(1, &textBuffer);
-    if (uiSampler) glDeleteSamplers(1, &uiSampler);
-    textVao = textBuffer = uiSampler = 0;
+    textVao = textBuffer = 0;
 }
 
 const ShaderProgram& UiPass::BeginScreenPass(ShaderKind kind) {
@@ -58,14 +57,6 @@ void UiPass::DrawUi(const UiDrawList& list, const ScreenTarget& screen) {
     // Labels draw with the text program between the pictures, in canvas order.
     const ShaderProgram& text = BeginScreenPass(ShaderKind::Text);
     const ShaderProgram& p = BeginScreenPass(ShaderKind::Image);
-    if (!uiSampler) {
-        glGenSamplers(1, &uiSampler);
-        glSamplerParameteri(uiSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glSamplerParameteri(uiSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    glBindSampler(0, uiSampler);
     glBindVertexArray(textVao);
     glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
     // UI rectangles have y up from the bottom; the flat vertex shader takes
@@ -73,24 +64,22 @@ void UiPass::DrawUi(const UiDrawList& list, const ScreenTarget& screen) {
     float h = static_cast<float>(target.height);
     for (const UiDrawItem& q : list.items) {
         if (q.text) {
-            // The atlases have no mipmaps: the sprites' sampler would read nothing.
-            glBindSampler(0, 0);
             glUseProgram(text.id);
             DrawText(q, text);
             glUseProgram(p.id);
-            glBindSampler(0, uiSampler);
             continue;
         }
         const float x0 = q.min.x, x1 = q.min.x + q.size.x;
         const float top = h - (q.min.y + q.size.y), bottom = h - q.min.y;
         const float quad[6][4] = {{x0, top, 0, 0}, {x1, top, 1, 0},    {x1, bottom, 1, 1},
                                   {x0, top, 0, 0}, {x1, bottom, 1, 1}, {x0, bottom, 0, 1}};
-        glBindTexture(GL_TEXTURE_2D, cache.TextureFor(q.texture));
+        // Sprites are drawn near their own size: their copy is level 0 alone,
+        // clamped at its edges, whatever mip limit the scene runs under.
+        glBindTexture(GL_TEXTURE_2D, cache.TextureFor(q.texture, TextureUse::Ui));
         glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
         glUniform4fv(p.baseColor, 1, glm::value_ptr(q.color));
         glDrawArrays(GL_TRIANGLES, 0, 6);
     }
-    glBindSampler(0, 0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
@@ -111,8 +100,8 @@ void UiPass::DrawText(const UiDrawItem& q, const ShaderProgram& text) {
     glm::vec2 min = pivotPoint - pivot * size;
     GuiRect area{min.x, h - (min.y + size.y), size.x, size.y};
     glm::vec2 around(pivotPoint.x, h - pivotPoint.y);  // y down
-    std::vector<GlyphQuad> glyphs =
-        LayoutRichText(atlas, boldAtlas, area, label.runs, label.alignment, unit);
+    const std::vector<GlyphQuad> glyphs =
+        LayoutRichText(atlas, boldAtlas, area, label.runs, label.alignment, unit).glyphs;
     if (glyphs.empty()) return;
     float opacity = q.color.a;
 
@@ -167,7 +156,7 @@ bool UiPass::LoadFonts(bool withBold) {
     if (!atlas.loaded() && !fontWarned) {
         // The font is read with the first text, so runs without any never need it.
         std::string error;
-        if (!atlas.Load(world.app.assetsPath + "/fonts/DejaVuSans.ttf", error)) {
+        if (!atlas.Load(world.app.assetsPath, kRegularFontFile, error)) {
             Debug::Error("RenderSystem: " + error + "; GUI labels and UI text are not drawn");
             fontWarned = true;
         }
@@ -175,7 +164,7 @@ bool UiPass::LoadFonts(bool withBold) {
     if (withBold && !boldTried && atlas.loaded()) {
         boldTried = true;
         std::string error;
-        if (!boldAtlas.Load(world.app.assetsPath + "/fonts/DejaVuSans-Bold.ttf", error))
+        if (!boldAtlas.Load(world.app.assetsPath, kBoldFontFile, error))
             Debug::Warning("RenderSystem: " + error + "; bold text shows in the regular font");
     }
     return atlas.loaded();
@@ -212,7 +201,7 @@ void UiPass::DrawGui(const ScreenTarget& screen) {
     size_t nextBox = 0;
     auto drawBoxesBefore = [&](size_t labelIndex) {
         if (nextBox >= boxes.size() || boxes[nextBox].beforeLabel > labelIndex) return;
-        glBindTexture(GL_TEXTURE_2D, cache.TextureFor(nullptr));
+        glBindTexture(GL_TEXTURE_2D, cache.TextureFor(nullptr, TextureUse::Ui));
         for (; nextBox < boxes.size() && boxes[nextBox].beforeLabel <= labelIndex; ++nextBox) {
             const GuiRect& r = boxes[nextBox].rect;
             const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;

@@ -58,7 +58,6 @@ class UiPass {
     std::unordered_map<const TextAtlas::Face*, std::pair<GLuint, int>>
         fontTextures;  ///< baked face -> texture, version
     GLuint textVao = 0, textBuffer = 0;
-    GLuint uiSampler = 0;  ///< UI sprites clamp at their edges whatever the texture says
     bool fontWarned = false;
     bool boldTried = false;
     std::vector<float> labelVertices;

@@ -13,7 +13,11 @@ std::string ProjectSettings::Load(const std::string& assetsPath) {
     // Named with its folder: the asset folder itself may be what is wrong.
     std::string error = ReadJsonFile(assetsPath, file, doc);
     if (!error.empty()) return assetsPath + "/" + error;
-    auto fail = [&](const std::string& what) { return assetsPath + "/" + file + ": " + what; };
+    return Read(doc, assetsPath + "/" + file);
+}
+
+std::string ProjectSettings::Read(const nlohmann::json& doc, const std::string& file) {
+    auto fail = [&](const std::string& what) { return file + ": " + what; };
     if (!doc.is_object()) return fail("expected an object");
     if (!doc.contains("build") || !doc["build"].is_array() || doc["build"].empty())
         return fail("'build' must list the scenes");

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 struct ProjectSettings {
@@ -17,6 +19,8 @@ struct ProjectSettings {
 
     /// Reads `assetsPath`/project.json; returns "" or the one-line error.
     [[nodiscard]] std::string Load(const std::string& assetsPath);
+    /// Takes the settings from a parsed project.json named `file` in errors.
+    [[nodiscard]] std::string Read(const nlohmann::json& doc, const std::string& file);
     /// The layer number of a name, or -1.
     int LayerIndex(std::string_view name) const;
     bool HasTag(std::string_view tag) const;

@@ -1,8 +1,7 @@
 #include "engine/scene/SceneFile.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/assets/Asset.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/scene/Prefab.h"
@@ -11,17 +10,12 @@
 namespace engine {
 
 std::string ReadJsonFile(const std::string& assetsPath, const std::string& file, Json& out) {
-    std::ifstream in(assetsPath + "/" + file, std::ios::binary);
-    if (!in) return file + ": cannot open the file";
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        out = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        return file + ": bad JSON at byte " + std::to_string(e.byte) + ": " +
-               std::string(e.what()).substr(std::string(e.what()).find(':') + 2);
-    }
-    return {};
+    std::vector<unsigned char> bytes;
+    std::string error = ReadAssetBytes(assetsPath, file, bytes);
+    if (error.empty())
+        error = ParseJsonText(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), out);
+    return error.empty() ? error : file + ": " + error;
 }
 
 namespace {
@@ -92,12 +86,17 @@ class Builder {
                     return Fail(name, "field 'active': expected true or false");
                 obj->SetActive(value.get<bool>());
             } else if (key == "layer") {
-                int layer = value.is_string() ? project.LayerIndex(value.get<std::string>())
-                            : value.is_number_integer() ? value.get<int>()
-                                                        : -1;
+                // A number is read whole: a cast to int would wrap a huge one into range.
+                long long layer =
+                    value.is_string() ? project.LayerIndex(value.get<std::string>())
+                    : value.is_number_integer() && !value.is_number_unsigned()
+                        ? value.get<long long>()
+                    : value.is_number_unsigned() && value.get<unsigned long long>() < 32
+                        ? static_cast<long long>(value.get<unsigned long long>())
+                        : -1;
                 if (layer < 0 || layer > 31)
                     return Fail(name, "field 'layer': unknown layer " + value.dump());
-                obj->layer = layer;
+                obj->layer = static_cast<int>(layer);
             } else if (key == "tag") {
                 if (!value.is_string() || !project.HasTag(value.get<std::string>()))
                     return Fail(name, "field 'tag': unknown tag " + value.dump());

@@ -12,6 +12,9 @@ float Canvas::ScaleFactor(glm::vec2 screenSize) const {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenSize.x <= 0.0f ||
         screenSize.y <= 0.0f)
         return 1.0f;
+    if (scaleMode == CanvasScaleMode::ShorterSide)
+        return std::min(screenSize.x, screenSize.y) /
+               std::min(referenceResolution.x, referenceResolution.y);
     float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     float logWidth = std::log2(screenSize.x / referenceResolution.x);
     float logHeight = std::log2(screenSize.y / referenceResolution.y);
@@ -30,6 +33,7 @@ glm::vec2 ScreenSize() {
 
 void Canvas::Reflect(TypeInfo<Canvas>& t) {
     t.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("scaleMode", &Canvas::scaleMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("sortingOrder", &Canvas::sortingOrder);
 }

@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
@@ -36,6 +38,9 @@ UiFrame UiFrameIn(const UiFrame& parent, const GameObject& object) {
     // scale of the objects above this one.
     glm::vec2 unit = parent.scale * parent.localScale;
     glm::vec2 size = (rt->anchorMax - rt->anchorMin) * p.size + rt->sizeDelta * unit;
+    for (int axis = 0; axis < 2; ++axis)
+        if (rt->maxSize[axis] > 0.0f)
+            size[axis] = std::min(size[axis], rt->maxSize[axis] * unit[axis]);
     glm::vec2 anchorPoint =
         p.min + (rt->anchorMin + (rt->anchorMax - rt->anchorMin) * rt->pivot) * p.size;
     glm::vec2 pivotPoint = anchorPoint + rt->anchoredPosition * unit;
@@ -63,6 +68,7 @@ void RectTransform::Reflect(TypeInfo<RectTransform>& t) {
         .Field("pivot", &RectTransform::pivot)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
         .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("maxSize", &RectTransform::maxSize)
         .ReadOnly("screenRect", [](const RectTransform& r) {
             ScreenRect s = r.GetScreenRect();
             return glm::vec4(s.min, s.size);

@@ -30,6 +30,10 @@ class RectTransform : public Component {
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f, 100.0f};
+    /// Above 0 on an axis: the most the element grows to on it, in reference
+    /// pixels, so a panel stretched across a narrow screen stops at a
+    /// comfortable size on a wide one (it shrinks around its pivot).
+    glm::vec2 maxSize{0.0f};
 
     /// The element's rectangle on the screen in pixels. Outside a canvas the
     /// parent is the whole screen at scale 1.

@@ -1,10 +1,9 @@
 #include "engine/ui/RichText.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 
-#include "engine/core/FloatChars.h"
+#include "engine/core/FloatText.h"
 
 namespace engine {
 namespace {
@@ -46,8 +45,7 @@ std::optional<float> ParseSize(std::string_view value, float current) {
     bool percent = !value.empty() && value.back() == '%';
     if (percent) value.remove_suffix(1);
     float n = 0;
-    auto [end, ec] = FromChars(value.data(), value.data() + value.size(), n);
-    if (value.empty() || ec != std::errc() || end != value.data() + value.size()) return {};
+    if (!ParseFloat(value, n)) return {};
     if (percent) n = current * n / 100.0f;
     if (!std::isfinite(n) || n <= 0.0f) return {};
     return n;

@@ -1,5 +1,6 @@
 // The component of the boot scene: on its first frame it moves the game on to
-// the scene that follows in the build.
+// the scene that follows in the build, with the GameManager's loading screen
+// showing until the boot scene has gone.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -13,6 +14,7 @@ class BootLoader : public engine::Component {
 
   protected:
     void Start() override;
+    void OnDestroy() override;
 
   private:
     engine::Routine LoadFirstScene();

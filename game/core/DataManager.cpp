@@ -39,6 +39,7 @@ void DataManager::Awake() {
 }
 
 bool DataManager::SaveFileExists() const {
+    if (saveDirectory.empty()) return false;
     std::error_code ec;
     return fs::is_regular_file(SavePath(), ec);
 }
@@ -50,9 +51,18 @@ void DataManager::TellSaveFailed() {
     onSaveFailed.Invoke();
 }
 
+bool DataManager::NoDataFolder() {
+    // The engine said so in its one line at start; the player learns once, as
+    // for a failed save, that changes will not last.
+    if (!saveDirectory.empty()) return false;
+    TellSaveFailed();
+    return true;
+}
+
 void DataManager::SaveData() {
     if (std::string fixed = FixMusicVolume(gameDataSave.audio.musicVolume); !fixed.empty())
         Debug::Warningf("DataManager: {} before saving", fixed);
+    if (NoDataFolder()) return;
     std::string error = WriteFileSafely(SavePath(), WriteGameDataXml(gameDataSave));
     if (!error.empty()) {
         Debug::Errorf("DataManager: settings not saved, the old file stays: {}", error);
@@ -63,6 +73,7 @@ void DataManager::SaveData() {
 }
 
 void DataManager::LoadData() {
+    if (saveDirectory.empty()) return;
     const std::string path = SavePath();
     if (!SaveFileExists()) {
         Debug::Logf("DataManager: no save file at {}", path);
@@ -101,6 +112,7 @@ void DataManager::StoreMusicVolume(float volume) {
 }
 
 bool DataManager::SettingsFileExists() const {
+    if (saveDirectory.empty()) return false;
     std::error_code ec;
     return fs::is_regular_file(SettingsPath(), ec);
 }
@@ -108,6 +120,7 @@ bool DataManager::SettingsFileExists() const {
 void DataManager::SaveSettings() {
     if (std::string fixed = FixLookSensitivity(settings.lookSensitivity); !fixed.empty())
         Debug::Warningf("DataManager: {} before saving", fixed);
+    if (NoDataFolder()) return;
     std::string error = WriteFileSafely(SettingsPath(), WritePlayerSettingsXml(settings));
     if (!error.empty()) {
         Debug::Errorf("DataManager: player settings not saved, the old file stays: {}", error);
@@ -118,6 +131,7 @@ void DataManager::SaveSettings() {
 }
 
 void DataManager::LoadSettings() {
+    if (saveDirectory.empty()) return;
     const std::string path = SettingsPath();
     if (!SettingsFileExists()) {
         Debug::Logf("DataManager: no settings file at {}", path);

@@ -43,6 +43,8 @@ class DataManager : public Singleton<DataManager> {
     void LoadData();
     void DeleteSaveFile();
     bool SaveFileExists() const;
+    /// The save file; without a data folder ("" in the application) there is
+    /// none, nothing is read and SaveData keeps the settings in memory only.
     std::string SavePath() const { return saveDirectory + kSaveFileName; }
     /// Sets the music volume (a fraction from 0 to 1), saves, then tells the listeners.
     void StoreMusicVolume(float volume);
@@ -65,6 +67,8 @@ class DataManager : public Singleton<DataManager> {
     void MoveAside(const std::string& reason);
     std::string saveDirectory;
     void TellSaveFailed();
+    /// True, after telling the player once, when there is no data folder to save in.
+    bool NoDataFolder();
 
     bool toldSaveFailed = false;
 };

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include <pugixml.hpp>
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/core/ValueText.h"
+#include "game/core/XmlText.h"
 
 namespace encore {
 
@@ -42,9 +42,7 @@ std::string WriteGameDataXml(const GameData& data) {
     root.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
     root.append_child("audio").append_child("musicVolume").text().set(FloatText(volume).c_str());
     root.append_child("isTutorialFinished").text().set(data.isTutorialFinished ? "true" : "false");
-    std::ostringstream out;
-    doc.save(out, "  ", pugi::format_indent | pugi::format_write_bom, pugi::encoding_utf8);
-    std::string text = out.str();
+    std::string text = XmlText(doc, pugi::format_indent | pugi::format_write_bom);
     if (!text.empty() && text.back() == '\n') text.pop_back();  // the document ends at its last tag
     return text;
 }

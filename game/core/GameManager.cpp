@@ -30,6 +30,7 @@ void GameManager::Reflect(engine::TypeInfo<GameManager>& t) {
         .Operation("LoadScene", &GameManager::LoadScene)
         .Operation("UnloadScene", &GameManager::UnloadScene)
         .Operation("SetCurrentLevelIndex", &GameManager::SetCurrentLevelIndex)
+        .Operation("ShowLoadingScreen", &GameManager::ShowLoadingScreen)
         .Operation("CheckConnection", &GameManager::CheckConnection);
 }
 
@@ -89,6 +90,10 @@ void GameManager::UnloadScene(std::string sceneName) {
 
 void GameManager::OnUnloadOperationComplete(engine::AsyncOperation&) {
     Debug::Log(kLoadCompleteLine);
+}
+
+void GameManager::ShowLoadingScreen(bool show) {
+    if (auto* screen = loadingScreen.Get()) screen->SetActive(show);
 }
 
 void GameManager::SetCurrentLevelIndex(int index) {

@@ -30,6 +30,8 @@ class GameManager : public Singleton<GameManager> {
     void LoadScene(std::string sceneName);
     void UnloadScene(std::string sceneName);
     void SetCurrentLevelIndex(int index);
+    /// Shows or hides the loading screen outside a load by name (the boot).
+    void ShowLoadingScreen(bool show);
     /// Starts a probe and returns the outcome of the previous one (false before any).
     bool CheckConnection();
     void OnLoadOperationComplete(engine::AsyncOperation& operation);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include <pugixml.hpp>
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/core/ValueText.h"
+#include "game/core/XmlText.h"
 
 namespace encore {
 
@@ -43,9 +43,7 @@ std::string WritePlayerSettingsXml(const PlayerSettings& settings) {
     root.append_child("lookSensitivity").text().set(FloatText(sensitivity).c_str());
     root.append_child("invertLook").text().set(settings.invertLook ? "true" : "false");
     root.append_child("captions").text().set(settings.captions ? "true" : "false");
-    std::ostringstream out;
-    doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-    return out.str();
+    return XmlText(doc, pugi::format_indent);
 }
 
 std::optional<PlayerSettings> ReadPlayerSettingsXml(std::string_view text, std::string& error) {

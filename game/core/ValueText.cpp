@@ -1,9 +1,8 @@
 #include "game/core/ValueText.h"
 
 #include <cctype>
-#include <charconv>
 
-#include "engine/core/FloatChars.h"
+#include "engine/core/FloatText.h"
 
 namespace encore {
 namespace {
@@ -19,15 +18,11 @@ std::string_view Trimmed(std::string_view text) {
 }  // namespace
 
 std::string FloatText(float v) {
-    char buf[32];
-    auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
+    return engine::FloatText(v);
 }
 
 bool ParseFloat(std::string_view text, float& out) {
-    text = Trimmed(text);
-    auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+    return engine::ParseFloat(Trimmed(text), out);
 }
 
 bool ParseBool(std::string_view text, bool& out) {

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ObjectPath.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/VelocityChange.h"
 
@@ -35,10 +36,16 @@ void SetActive(const engine::Ref<engine::Image>& image, bool active) {
     if (engine::Image* i = image.Get()) i->gameObject().SetActive(active);
 }
 
+/// Sizes an image in screen pixels: its size is kept in its canvas's
+/// reference pixels, which are screen pixels only at the reference resolution.
 void SetRectSize(const engine::Ref<engine::Image>& image, float width, float height) {
     engine::Image* i = image.Get();
     if (!i) return;
-    if (auto* rect = i->GetComponent<engine::RectTransform>()) rect->sizeDelta = {width, height};
+    auto* rect = i->GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    const engine::Canvas* canvas = rect->canvas();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    rect->sizeDelta = glm::vec2(width, height) / (scale > 0.0f ? scale : 1.0f);
 }
 
 }  // namespace

@@ -28,6 +28,11 @@ void ShowcaseDriver::Reflect(engine::TypeInfo<ShowcaseDriver>& t) {
         .Field("walkSpeed", &C::walkSpeed)
         .Field("maxVelocityChange", &C::maxVelocityChange)
         .Field("turnRate", &C::turnRate)
+        .Field("walkStartSpeed", &C::walkStartSpeed)
+        .Field("walkStopSpeed", &C::walkStopSpeed)
+        .Field("walkClipSpeed", &C::walkClipSpeed)
+        .Field("gaitFade", &C::gaitFade)
+        .ReadOnly("walking", [](const C& c) { return c.gait == Gait::Walk; })
         .Field("shakeDuration", &C::shakeDuration)
         .Field("shakeMagnitude", &C::shakeMagnitude)
         .Field("shakeRollFactor", &C::shakeRollFactor)
@@ -56,6 +61,9 @@ void ShowcaseDriver::Awake() {
     if (!lookInput)
         engine::Debug::Warningf(
             "ShowcaseDriver on '{}': no CameraTouchRotator in the scene, looking is off", name);
+    if (engine::Rigidbody* body = walker.Get())
+        walkerAnimator = engine::Ref<engine::Animator>(
+            body->gameObject().GetComponentInChildren<engine::Animator>());
 }
 
 bool ShowcaseDriver::Focusing() const {
@@ -85,6 +93,26 @@ void ShowcaseDriver::FixedUpdate() {
         engine::QuatFromEuler({0.0f, glm::degrees(std::atan2(direction.x, direction.z)), 0.0f});
     const float t = std::clamp(turnRate * engine::Time().deltaTime, 0.0f, 1.0f);
     node.SetRotation(glm::slerp(node.rotation(), facing, t));
+}
+
+void ShowcaseDriver::Update() {
+    AnimateGait();
+}
+
+void ShowcaseDriver::AnimateGait() {
+    engine::Rigidbody* body = walker.Get();
+    engine::Animator* animator = walkerAnimator.Get();
+    if (!body || !animator) return;
+    glm::vec3 velocity = body->velocity();
+    const float speed = glm::length(glm::vec2(velocity.x, velocity.z));
+    const Gait next = PickGait(gait, speed, {walkStartSpeed, walkStopSpeed});
+    if (next != gait) {
+        gait = next;
+        animator->CrossFadeInFixedTime(
+            engine::Animator::StringToHash(gait == Gait::Walk ? kWalkState : kIdleState), gaitFade);
+    }
+    // In step with the ground while walking; the idle keeps its own pace.
+    animator->speed = gait == Gait::Walk ? WalkPlaybackSpeed(speed, walkClipSpeed) : 1.0f;
 }
 
 void ShowcaseDriver::LateUpdate() {

@@ -1,5 +1,8 @@
 #include "game/util/FrameTimeOverlay.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
@@ -27,7 +30,11 @@ void FrameTimeOverlay::OnGUI() {
     int h = app.screenHeight;
     engine::GUIStyle style;
     style.alignment = engine::TextAnchor::UpperRight;
-    style.fontSize = h * 2 / 100;
+    // Sized by the shorter side, as the canvases' text is: as large as their
+    // smallest captions, so it reads the same held either way.
+    style.fontSize = std::max(
+        kMinFontSize,
+        static_cast<int>(std::lround(static_cast<float>(std::min(w, h)) * kFontPerShorterSide)));
     style.textColor = {1.0f, 1.0f, 1.0f, 1.0f};
     float milliseconds = smoothedDeltaTime * 1000.0f;
     float framesPerSecond = 1.0f / smoothedDeltaTime;

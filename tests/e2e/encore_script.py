@@ -23,7 +23,7 @@ class ScriptFailed(AssertionError):
 # A command in neither set is refused here rather than guessed at, since a wrong
 # guess would hand every later answer to the wrong line.
 PRINTING = {"engine", "scenes", "find", "get", "call", "log", "audio", "screenshot", "tap",
-            "slider"}
+            "slider", "layout"}
 SILENT = {"frames", "wait", "set", "touch", "key", "joystick", "focus", "quit"}
 
 

@@ -1,10 +1,13 @@
 """Boot, the menu scene, a load by name behind the loading screen, and settings
-that are saved in one run and read back in the next."""
+that are saved in one run and read back in the next. The very first frame
+drawn is the loading screen, not the boot scene's empty sky."""
 import os
 
 from encore_script import check, logged, main, problems, run
+from test_render_offscreen import decode_png
 
 SAVE = "GameData.xml"
+BACKDROP = (31, 20, 56)  # the loading screen's colour (0.12, 0.08, 0.22)
 
 
 def boot_and_save(binary, data_dir):
@@ -68,7 +71,40 @@ def bad_lines(binary, data_dir):
           f"refused load not logged as an error: {out['log']}")
 
 
+def backdrop_share(path):
+    """The share of a screenshot's pixels in the loading screen's backdrop colour."""
+    width, height, channels, rows = decode_png(path)
+    hits = total = 0
+    for y in range(0, height, 4):
+        for x in range(0, width, 4):
+            r, g, b = rows[y][x * channels:x * channels + 3]
+            hits += abs(r - BACKDROP[0]) <= 3 and abs(g - BACKDROP[1]) <= 3 and abs(b - BACKDROP[2]) <= 3
+            total += 1
+    return hits / total
+
+
+def first_frames(binary, data_dir):
+    boot_shot = os.path.join(data_dir, "boot.png")
+    menu_shot = os.path.join(data_dir, "menu.png")
+    out, _ = run(binary, [
+        "frames 1",  # the boot scene's frame; the menu loads at its end
+        ("boot_shot", f"screenshot {boot_shot}"),
+        ("menu", "scenes"),
+        "frames 2",
+        ("menu_shot", f"screenshot {menu_shot}"),
+        ("screen", "get Systems/LoadingScreen"),
+        ("log", "log"),
+    ], data_dir, mode="--offscreen", extra_args=["--screen", "320x180"])
+    check(out["menu"]["loaded"] == ["MainMenu"], f"the menu follows the boot frame: {out['menu']}")
+    boot, menu = backdrop_share(boot_shot), backdrop_share(menu_shot)
+    check(boot > 0.5, f"the first frame shows the loading screen ({boot:.0%} backdrop)")
+    check(menu < 0.05, f"the menu's frames do not ({menu:.0%} backdrop)")
+    check(not out["screen"]["active"], "the loading screen is hidden once the menu shows")
+    check(problems(out["log"]) == [], f"the boot went wrong somewhere: {problems(out['log'])}")
+
+
 def test(binary, data_dir):
+    first_frames(binary, data_dir)
     boot_and_save(binary, data_dir)
     read_back(binary, data_dir)
     bad_lines(binary, data_dir)

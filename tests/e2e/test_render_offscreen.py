@@ -1,5 +1,7 @@
 """Offscreen drawing end to end: the game draws a few frames without a display
-and writes a screenshot whose size is the screen's and which is not blank."""
+and writes a screenshot whose size is the screen's and which is not blank;
+with --msaa the shapes' edges blend into what lies behind them, without it
+every pixel is one shape's or the other's."""
 import os
 import struct
 import zlib
@@ -63,6 +65,21 @@ def test(binary, data_dir):
     colours = {rows[y][x * channels:x * channels + 3]
                for y in range(0, height, 8) for x in range(0, width, 8)}
     check(len(colours) > 1, f"the frame is one flat colour: {colours}")
+
+    # Multisampled edges: the same frame with and without samples. Without, the
+    # frame holds only the shapes' flat toon bands and the sky; with them the
+    # pixels along every edge mix the two sides, in many more shades.
+    shades = {}
+    for samples in (0, 4):
+        path = os.path.join(data_dir, f"msaa{samples}.png")
+        out, _ = run(binary, ["frames 3", ("shot", f"screenshot {path}"), ("engine", "engine")],
+                     data_dir, mode="--offscreen",
+                     extra_args=["--screen", "640x360", "--assets", SHAPES, "--msaa", str(samples)])
+        check(out["engine"]["msaaSamples"] == samples, f"--msaa {samples}: {out['engine']}")
+        width, height, channels, rows = decode_png(path)
+        shades[samples] = len({rows[y][x * channels:x * channels + 3]
+                               for y in range(height) for x in range(width)})
+    check(shades[4] >= 3 * shades[0], f"the edges blend with 4 samples a pixel: {shades}")
 
     # A file that cannot be written whole is an error, not a quiet empty file.
     if os.path.exists("/dev/full"):

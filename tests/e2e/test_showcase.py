@@ -3,12 +3,14 @@ the camera slides in, a drag in the look area orbits the view round it and the
 camera slides back out, the eye button focuses on Petal with a zoom and holds
 the robot still, the arrows release it, the shake button shakes the camera,
 the ball rolls into the pad and shakes it again, the hourglass dips the time
-scale and brings it back to 1, and the house (or Escape) goes home to the menu."""
+scale and brings it back to 1, and the house (or Escape) goes home to the menu.
+The robot walks, legs swinging, while he moves, and stands idle again when he stops."""
 import math
 
-from encore_script import check, main, run
+from encore_script import check, main, problems, run
 
 CAMERA = "\"Rig/Pivot/Boom/Main Camera\""
+LEG = "Cast/Rivet/Rivet/Root/Hips/Leg.L Transform.localEulerAngles"
 STEP_PX = 40  # a quarter of a degree per pixel of drag
 STEPS = 9
 
@@ -125,6 +127,44 @@ def test(binary, data_dir):
                           "frames 4", "key down Escape", "frames 2", "key up Escape", "frames 4",
                           ("home", "scenes")], data_dir)
     check(out["home"]["loaded"] == ["MainMenu"], f"Escape goes home: {out}")
+
+    walk_and_stand(binary, data_dir)
+
+
+def leg_swing(out, label):
+    """How far the left leg's pitch ranged over the samples, in degrees."""
+    pitches = [math.remainder(e[0], 360.0) for e in out.all(label)]
+    return max(pitches) - min(pitches)
+
+
+def walk_and_stand(binary, data_dir):
+    samples = lambda label: [step for _ in range(8) for step in ("frames 3", (label, f"get {LEG}"))]
+    out, _ = run(binary, [
+        "frames 2",
+        "call Systems GameManager.LoadScene \"Showcase\"",
+        "frames 30",
+        ("standing", "get Cast/Rivet Animator.currentState"),
+        *samples("idle_leg"),
+        "joystick 1 0",
+        "frames 30",
+        ("walking", "get Cast/Rivet Animator.currentState"),
+        ("driver_walking", "get Showcase ShowcaseDriver.walking"),
+        *samples("walk_leg"),
+        "joystick 0 0",
+        "frames 30",
+        ("stopped", "get Cast/Rivet Animator.currentState"),
+        ("driver_stopped", "get Showcase ShowcaseDriver.walking"),
+        ("log", "log"),
+    ], data_dir)
+    check(out["standing"] == "Idle", f"the robot stands idle first: {out['standing']}")
+    check(out["walking"] == "Walk" and out["driver_walking"] is True,
+          f"he walks while he moves: {out['walking']} {out['driver_walking']}")
+    check(out["stopped"] == "Idle" and out["driver_stopped"] is False,
+          f"and stands again when he stops: {out['stopped']} {out['driver_stopped']}")
+    idle_swing, walk_swing = leg_swing(out, "idle_leg"), leg_swing(out, "walk_leg")
+    check(idle_swing < 2.0, f"standing, his legs stay still: {idle_swing}")
+    check(walk_swing > 30.0, f"walking, his legs swing: {walk_swing}")
+    check(problems(out["log"]) == [], f"walking went wrong somewhere: {problems(out['log'])}")
 
 
 if __name__ == "__main__":

@@ -145,7 +145,7 @@ struct TestCast {
 
 /// The test character. glTF nodes are listed children first on purpose:
 /// 0 Head (child of Hips), 1 Body (mesh + skin), 2 Hips (child of Root), 3 Root.
-inline std::vector<uint8_t> TestCastGlb() {
+inline GlbBuilder TestCastBuilder() {
     GlbBuilder b;
     b.gltf["nodes"] = json::array();
     b.Add("nodes", {{"name", "Head"}, {"translation", {0.0, 0.5, 0.25}}});
@@ -249,7 +249,11 @@ inline std::vector<uint8_t> TestCastGlb() {
     b.Add("animations", idle);
     b.Add("animations", interact);
     b.Add("animations", wave);
-    return b.Bytes();
+    return b;
+}
+
+inline std::vector<uint8_t> TestCastGlb() {
+    return TestCastBuilder().Bytes();
 }
 
 /// An engine whose assets folder holds models/cast.glb (and whatever a test adds).

@@ -2,6 +2,8 @@
 // interstitial's load and its failure paths, the game held still and silent
 // under a covering advert, its close button, the rewarded video's countdown, and the `ads`
 // automation command. Loads take 0.5 s (30 frames) unless a test says otherwise.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -89,11 +91,13 @@ TEST_F(AdsTest, BannerShowsAfterTheLoadAtTheBottomAndPausesNothing) {
     EXPECT_TRUE(Counts().bannerVisible);
     EXPECT_FALSE(Ads::coversScreen());
 
-    // Drawn in the headless GUI pass all the same: a strip 8% of the screen high.
+    // Drawn in the headless GUI pass all the same: a strip 8% of the screen's
+    // shorter side high.
     const auto& boxes = engine::GUI::Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     const float h = static_cast<float>((*te)->app.screenHeight);
-    EXPECT_NEAR(boxes[0].rect.height, h * 0.08f, 1.0f);
+    const float shorter = std::min(h, static_cast<float>((*te)->app.screenWidth));
+    EXPECT_NEAR(boxes[0].rect.height, shorter * 0.08f, 1.0f);
     EXPECT_FLOAT_EQ(boxes[0].rect.y + boxes[0].rect.height, h);
     EXPECT_FLOAT_EQ(boxes[0].rect.width, static_cast<float>((*te)->app.screenWidth));
     EXPECT_FALSE(engine::GUI::Labels().empty());

@@ -46,7 +46,7 @@ TEST(AdsSettings, FileIsReadAndUsedByTheEngine) {
 TEST(AdsSettings, AbsentFileGivesTheDefaultsQuietly) {
     TempDir assets;
     std::string error;
-    AdsSettings s = AdsSettings::Load(assets.path() + "/ads.json", error);
+    AdsSettings s = AdsSettings::Load(assets.path(), error);
     EXPECT_EQ(error, "");
     const AdsSettings defaults;
     EXPECT_EQ(s.bannerUnit, defaults.bannerUnit);

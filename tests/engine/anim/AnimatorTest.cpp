@@ -1,6 +1,6 @@
 // The Animator on the test character: the default state from Start,
 // cross-fades (slerped half-way at half the duration, the duration measured
-// in the current state's length, continuing from a blend under way), exit
+// in the current state's length or in seconds, continuing from a blend under way), exit
 // states, held last poses, unknown states, controller files that are refused,
 // the fixed string hash and what automation reads.
 #include <cmath>
@@ -91,23 +91,28 @@ TEST_F(AnimatorTest, PlaysTheDefaultStateFromStartAndShowsItsStateToAutomation) 
     EXPECT_EQ(te->Log(), std::vector<std::string>{});
 }
 
-TEST_F(AnimatorTest, CrossFadeSlerpsOverTheCurrentStatesLength) {
+TEST_F(AnimatorTest, CrossFadeSlerpsOverTheCurrentStatesLengthOrFixedSeconds) {
     struct Case {
         const char* from;
         const char* to;
-        float normalizedDuration;
+        float duration;  ///< in lengths of `from`, or in seconds when `seconds`
+        bool seconds;
     };
     // Idle lasts 1 s and Interact 2 s: the same normalized duration takes
-    // twice as long out of Interact.
-    for (Case c : {Case{"Idle", "Interact", 0.5f}, Case{"Interact", "Idle", 0.5f},
-                   Case{"Idle", "Interact", 0.3f}}) {
-        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    // twice as long out of Interact; a fixed one takes its seconds either way.
+    for (Case c : {Case{"Idle", "Interact", 0.5f, false}, Case{"Interact", "Idle", 0.5f, false},
+                   Case{"Idle", "Interact", 0.3f, false}, Case{"Interact", "Idle", 0.4f, true},
+                   Case{"Idle", "Interact", 0.4f, true}}) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to + (c.seconds ? " in seconds" : ""));
         glm::quat target = PoseOf(c.to);
         glm::quat source = PoseOf(c.from);
         ASSERT_GT(DegreesBetween(source, target), 45.0f);
 
-        animator->CrossFade(Hash(c.to), c.normalizedDuration);
-        float duration = c.normalizedDuration * LengthOf(c.from);
+        if (c.seconds)
+            animator->CrossFadeInFixedTime(Hash(c.to), c.duration);
+        else
+            animator->CrossFade(Hash(c.to), c.duration);
+        float duration = c.seconds ? c.duration : c.duration * LengthOf(c.from);
         int half = FramesFor(duration / 2);
         te->Frames(half);
         EXPECT_TRUE(animator->isInTransition());

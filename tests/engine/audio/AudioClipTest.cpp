@@ -6,12 +6,17 @@
 //   w = wave.open('tone.wav', 'wb'); w.setnchannels(1); w.setsampwidth(2); w.setframerate(22050)
 //   w.writeframes(b''.join(struct.pack('<h', int(8000 * math.sin(i / 8))) for i in range(13230)))"
 //   oggenc -Q -q 0 -o tone.ogg tone.wav
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
+// The reference decoder for the comparison below; libstb.so carries it.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
 #include "tests/engine/audio/AudioTestFiles.h"
 
 namespace audio_tests {
@@ -134,6 +139,81 @@ INSTANTIATE_TEST_SUITE_P(
                                  "not a readable OGG Vorbis file"},
                       BrokenCase{"OtherKind", "ID3", "audio/song.mp3", "not an .ogg or .wav file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& dir, const char* ext) {
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::exists(dir))
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+            if (e.is_regular_file() && (!*ext || e.path().extension() == ext))
+                files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<unsigned char> Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The clips the game ships and the tests use decode as they did with the
+// decoder the game used before (stb_vorbis, trusted here on known files):
+// the same channels, rate and sample count, and the same sound.
+TEST_F(AudioClipTest, OggFilesDecodeAsTheReferenceDecoderDoes) {
+    std::vector<std::filesystem::path> files = FilesIn(ENCORE_ASSETS, ".ogg");
+    for (const auto& f : FilesIn(ENCORE_TEST_FIXTURES, ".ogg"))
+        files.push_back(f);
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        std::vector<unsigned char> bytes = Bytes(file);
+        int channels = 0, rate = 0;
+        short* reference = nullptr;
+        int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()),
+                                              &channels, &rate, &reference);
+        ASSERT_GT(frames, 0);
+        auto clip = AudioClip::FromFileBytes(bytes, "audio/clip.ogg", error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(clip->channels, channels);
+        EXPECT_EQ(clip->sampleRate, rate);
+        ASSERT_EQ(clip->samples.size(), static_cast<size_t>(frames) * channels);
+        double difference = 0, energy = 0;
+        for (size_t i = 0; i < clip->samples.size(); ++i) {
+            difference += std::pow(clip->samples[i] - reference[i], 2.0);
+            energy += std::pow(static_cast<double>(reference[i]), 2.0);
+        }
+        std::free(reference);
+        EXPECT_LT(difference, energy * 1e-4) << "the decoders should agree to rounding";
+    }
+}
+
+// Damaged clips that once crashed the game's decoder (tests/fuzz/regressions/ogg):
+// each is refused in one line naming the file, or plays what it holds.
+TEST_F(AudioClipTest, DamagedOggFilesAreRefusedInOneLineOrPlayWhatTheyHold) {
+    auto files = FilesIn(std::string(ENCORE_TEST_FIXTURES) + "/../fuzz/regressions/ogg", "");
+    ASSERT_FALSE(files.empty());
+    std::vector<unsigned char> good = Bytes(TestEngine::Fixture("audio/tone.ogg"));
+    std::vector<std::vector<unsigned char>> damaged;
+    for (const auto& f : files)
+        damaged.push_back(Bytes(f));
+    damaged.emplace_back(good.begin(), good.begin() + good.size() / 2);  // cut short
+    std::vector<unsigned char> flipped = good;
+    for (size_t i = 200; i < flipped.size(); i += 97)
+        flipped[i] ^= 0x5A;
+    damaged.push_back(flipped);
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(i < files.size() ? files[i].filename().string() : "made from tone.ogg");
+        std::string path = "audio/damaged" + std::to_string(i) + ".ogg";
+        WriteFile(assets.path() + "/" + path, std::string(damaged[i].begin(), damaged[i].end()));
+        auto clip = Load(path);
+        if (clip) {
+            EXPECT_TRUE(clip->channels == 1 || clip->channels == 2);
+            EXPECT_FALSE(clip->samples.empty());
+        } else {
+            EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+            EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        }
+    }
+}
 
 TEST(AudioClipSceneTest, ASceneWithABrokenClipIsRefusedInOneLine) {
     TempDir assets;

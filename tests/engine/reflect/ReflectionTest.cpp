@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FieldCase{"speed", "0.25", nullptr}, FieldCase{"count", "-4", nullptr},
         FieldCase{"count", "12.0", "12"}, FieldCase{"flag", "false", nullptr},
+        FieldCase{"count", "2147483647", nullptr}, FieldCase{"count", "-2147483648", nullptr},
+        FieldCase{"count", "-2147483648.0", "-2147483648"},
         FieldCase{"title", R"("two words")", nullptr}, FieldCase{"offset", "[1.5, -2, 3]", nullptr},
         FieldCase{"tint", "[0, 0.5, 1, 1]", nullptr}, FieldCase{"mood", R"("Eager")", nullptr},
         FieldCase{"mood", "2", R"("Grumpy")"},
@@ -122,6 +124,23 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"buddy", "4", "object path"},
                       RefusedCase{"recorder", R"("Holder")", "no such component"},
                       RefusedCase{"enabled", R"("no")", "true or false"}));
+
+// Numbers outside a field's type are refused by name, never wrapped or
+// narrowed into something else.
+INSTANTIATE_TEST_SUITE_P(
+    NumberRanges, FieldRefusalTest,
+    ::testing::Values(
+        RefusedCase{"count", "3000000000",
+                    "3000000000 is outside the range -2147483648 to 2147483647"},
+        RefusedCase{"count", "-3000000000", "-3000000000 is outside the range"},
+        RefusedCase{"count", "18446744073709551615", "18446744073709551615 is outside the range"},
+        RefusedCase{"count", "1e300", "1e+300 is outside the range"},
+        RefusedCase{"count", "2147483648.0", "is outside the range"},
+        RefusedCase{"tuning", R"({"lives": 1e300})", "lives: 1e+300 is outside the range"},
+        RefusedCase{"speed", "1e300", "1e+300 is too large for a float"},
+        RefusedCase{"speed", "-3.5e38", "is too large for a float"},
+        RefusedCase{"offset", "[0, 1e39, 0]", "[1]: 1e+39 is too large for a float"},
+        RefusedCase{"tuning", R"({"speed": 1e300})", "speed: 1e+300 is too large"}));
 
 struct OperationCase {
     const char* operation;

@@ -84,5 +84,35 @@ TEST(RenderCameraTest, ViewAndProjectionAreLeftHanded) {
     EXPECT_GT(ndc({3, 2, 3}).z, -1.0f);
 }
 
+// A minimum horizontal angle widens the view only where the screen is too
+// narrow for it: a point on the edge of that angle stays on the screen's edge.
+TEST(RenderCameraTest, AMinimumHorizontalAngleWidensOnlyNarrowScreens) {
+    GameObject object("Eye");
+    auto* camera = object.AddComponent<Camera>();
+    camera->fieldOfView = 60.0f;
+    camera->minHorizontalFieldOfView = 90.0f;
+    struct Case {
+        float aspect, vertical;
+    };
+    const Case cases[] = {
+        {16.0f / 9.0f, 60.0f},  // 60 up makes 91.5 across: already wide enough
+        {1.0f, 90.0f},
+        {9.0f / 21.0f, 133.6f},  // an upright phone: tan(v/2) = 1 / (9/21)
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(camera->VerticalFieldOfView(c.aspect), c.vertical, 0.1f) << c.aspect;
+        glm::mat4 p = camera->ProjectionMatrix(c.aspect);
+        // 45 degrees to the right, one unit ahead: on or inside the right edge.
+        glm::vec4 clip = p * glm::vec4(1.0f, 0.0f, 1.0f, 1.0f);
+        float x = clip.x / clip.w;
+        if (c.aspect < 1.7f)
+            EXPECT_NEAR(x, 1.0f, 1e-3f) << c.aspect;
+        else
+            EXPECT_LT(x, 1.0f) << c.aspect;
+    }
+    camera->minHorizontalFieldOfView = 0.0f;  // none: the vertical angle as set
+    EXPECT_FLOAT_EQ(camera->VerticalFieldOfView(9.0f / 21.0f), 60.0f);
+}
+
 }  // namespace
 }  // namespace engine_tests

@@ -1,5 +1,6 @@
-// Offscreen drawing: a lit cube, the outline colour, the texture mip limit and
-// GUI labels, read back from the frame, and screenshots that cannot be written.
+// Offscreen drawing: a lit cube, the outline colour, the texture mip limit,
+// multisampled edges and GUI labels, read back from the frame, and screenshots
+// that cannot be written.
 // Skipped where no GL context can be made.
 #include <sys/resource.h>
 
@@ -246,6 +247,44 @@ TEST_F(RenderGlTest, TheMipLimitSetsTheFinestLevelSampled) {
             EXPECT_GT(high - low, 100);
         } else {
             EXPECT_LT(high - low, 12);
+        }
+    }
+}
+
+TEST_F(RenderGlTest, MultisamplingSmoothsEdgesAndCanBeTurnedOff) {
+    // An unlit white cube seen face on, turned 20 degrees on the sky: without
+    // samples every pixel is one or the other; with them the pixels its edges
+    // cross mix the two.
+    Open(160, 120);
+    CameraAndLight({0, 0, -3}, 60);
+    auto white = std::make_shared<Material>();
+    white->shader = "Unlit";
+    white->SetColor(prop::kBaseColor, {1, 1, 1, 1});
+    AddShape("builtin:cube", white, {0, 0, 0}, {0, 0, 20});
+    auto mixed = [&] {
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                n += !Near(At(x, y), kSky, 6) && !Near(At(x, y), {1, 1, 1, 1}, 6);
+        return n;
+    };
+    struct Case {
+        int asked;
+        bool smooth;
+    };
+    // Changed under a running game, too: the frame buffer follows the setting.
+    for (const Case& c : {Case{0, false}, Case{4, true}, Case{1, false}, Case{2, true}}) {
+        SCOPED_TRACE("msaaSamples " + std::to_string(c.asked));
+        game->app.msaaSamples = c.asked;
+        Frame();
+        int covered = width * height - Count(kSky);
+        ASSERT_GT(covered, 1000) << "the square is in view";
+        if (c.smooth) {
+            EXPECT_GE(renderer->FrameSamples(), 2);
+            EXPECT_GT(mixed(), 60) << "its edges run some 190 pixels long";
+        } else {
+            EXPECT_EQ(renderer->FrameSamples(), 0);
+            EXPECT_LT(mixed(), 5);
         }
     }
 }

@@ -23,8 +23,7 @@ class TextAtlasTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(atlas.Load(std::string(ENCORE_ASSETS) + "/fonts/DejaVuSans.ttf", error))
-            << error;
+        ASSERT_TRUE(atlas.Load(ENCORE_ASSETS, "fonts/DejaVuSans.ttf", error)) << error;
     }
 
     // The coverage under a glyph's atlas rectangle, row by row.
@@ -57,7 +56,8 @@ TEST_F(TextAtlasTest, ANewCodePointIsBakedOnceWhenFirstLaidOut) {
     engine::GuiRect rect{0, 0, 400, 60};
     std::vector<engine::TextRun> runs = {{"a" + kNoteText + "b", {}}};
     std::vector<engine::GlyphQuad> quads =
-        engine::LayoutRichText(atlas, atlas, rect, runs, engine::TextAnchor::UpperLeft, 1.0f);
+        engine::LayoutRichText(atlas, atlas, rect, runs, engine::TextAnchor::UpperLeft, 1.0f)
+            .glyphs;
     ASSERT_EQ(quads.size(), 3u);
     EXPECT_GT(face.version, version) << "the renderer must upload the atlas again";
     ASSERT_EQ(face.extra.count(kNote), 1u);
@@ -124,8 +124,10 @@ TEST_F(TextAtlasTest, GlyphsKeepTheirPixelsWhenTheAtlasGrows) {
                             static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
                             static_cast<char>(0x80 | (cp & 0x3F))};
     std::vector<engine::TextRun> runs = {{text, {}}};
-    std::vector<engine::GlyphQuad> quads = engine::LayoutRichText(
-        atlas, atlas, {0, 0, 100000, 100}, runs, engine::TextAnchor::UpperLeft, 2.0f);
+    std::vector<engine::GlyphQuad> quads =
+        engine::LayoutRichText(atlas, atlas, {0, 0, 100000, 100}, runs,
+                               engine::TextAnchor::UpperLeft, 2.0f)
+            .glyphs;
     EXPECT_GT(face.height, height) << "the atlas grew to take them";
     EXPECT_EQ(face.width * face.height, static_cast<int>(face.coverage.size()));
     EXPECT_EQ(Pixels(face, a), aBefore);

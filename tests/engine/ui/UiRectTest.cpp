@@ -104,6 +104,54 @@ INSTANTIATE_TEST_SUITE_P(
                  {50, 50}}),
     [](const auto& info) { return info.param.name; });
 
+// A canvas scaled by the shorter side shows the same sizes held either way;
+// a stretched panel with a largest size stops growing there, around its pivot.
+struct ShorterSideCase {
+    std::string name;
+    glm::vec2 screen;
+    RectSettings element;
+    glm::vec2 min, size;
+};
+
+class UiShorterSideTest : public ::testing::TestWithParam<ShorterSideCase> {
+  protected:
+    testing_support::TestEngine game{testing_support::TestEngine::Fixture("engine-life")};
+};
+
+TEST_P(UiShorterSideTest, ScreenRectangle) {
+    const ShorterSideCase& c = GetParam();
+    game->app.screenWidth = static_cast<int>(c.screen.x);
+    game->app.screenHeight = static_cast<int>(c.screen.y);
+    engine::Canvas& canvas = AddCanvas(*game, "Canvas");
+    canvas.scaleMode = engine::CanvasScaleMode::ShorterSide;
+    engine::ScreenRect r =
+        AddElement(*game, "Element", canvas.gameObject(), c.element).GetScreenRect();
+    EXPECT_NEAR(r.min.x, c.min.x, 0.01f);
+    EXPECT_NEAR(r.min.y, c.min.y, 0.01f);
+    EXPECT_NEAR(r.size.x, c.size.x, 0.01f);
+    EXPECT_NEAR(r.size.y, c.size.y, 0.01f);
+}
+
+const RectSettings kCappedCard{{0, 0},      {1, 1}, {0.5f, 0.5f}, {0, 50},
+                               {-80, -220}, {1, 1}, {1500, 900}};
+const RectSettings kCappedLeftEdge{{0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 100}, {1, 1}, {600, 0}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, UiShorterSideTest,
+    ::testing::Values(
+        ShorterSideCase{"CornerOnALandscapePhone", {2400, 1080}, kCorner, {2140, 40}, {220, 220}},
+        ShorterSideCase{"CornerOnAPortraitPhone", {1080, 2400}, kCorner, {820, 40}, {220, 220}},
+        ShorterSideCase{"CornerAtHalfUpright", {540, 960}, kCorner, {410, 20}, {110, 110}},
+        ShorterSideCase{"CornerAtHalfSideways", {960, 540}, kCorner, {830, 20}, {110, 110}},
+        // The card fills a narrow screen less its margins...
+        ShorterSideCase{"CardOnAPortraitPhone", {1080, 2400}, kCappedCard, {40, 800}, {1000, 900}},
+        // ... and stops at 1500 wide on a wide one, centred.
+        ShorterSideCase{"CardOnAWidePhone", {2520, 1080}, kCappedCard, {510, 160}, {1500, 860}},
+        ShorterSideCase{"CardAtHalfOnAWidePhone", {1260, 540}, kCappedCard, {255, 80}, {750, 430}},
+        ShorterSideCase{
+            "CappedFromItsLeftPivot", {1920, 1080}, kCappedLeftEdge, {0, 0}, {600, 100}}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(UiRectEdges, ContainsTheBottomLeftEdgesButNotTheTopRight) {
     testing_support::TestEngine game{testing_support::TestEngine::Fixture("engine-life")};
     game->app.screenWidth = 1920;

@@ -1,6 +1,7 @@
 // The UI pass drawn offscreen: an Image fills its rectangle with its colour
 // (its sprite tinted by it), a scaled RectTransform draws bigger around its
-// pivot, later elements draw over earlier ones, hidden ones not at all.
+// pivot, later elements draw over earlier ones, hidden ones not at all, and
+// sprites stay sharp whatever mip limit the scene's textures run under.
 // Skipped where no GL context can be made.
 #include <memory>
 
@@ -63,6 +64,42 @@ TEST_F(UiRenderTest, SpritesAreTintedLaterElementsDrawOverEarlierAndHiddenOnesNo
     ExpectBox(Find({0, 0, 255}), 110, 65, 100, 50);
     under.gameObject().SetActive(false);
     EXPECT_EQ(Find({0, 0, 255}).count, 0);
+}
+
+TEST_F(UiRenderTest, SpritesKeepTheirFullResolutionUnderAnyMipLimit) {
+    // A 64x64 checker of 4x4-texel squares drawn at its own size: level 3 of a
+    // mip chain (8x8) would average the squares to one grey.
+    std::vector<uint8_t> rgba(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t v = ((x / 4 + y / 4) % 2) ? 255 : 0;
+            uint8_t* p = &rgba[(y * 64 + x) * 4];
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    auto checker = engine::Texture::FromPixels(64, 64, std::move(rgba));
+    RectSettings own = kCentre;
+    own.size = {384, 384};  // 64x64 pixels on this 320x180 screen
+    AddElement(*game, "Checker", *canvas, own).gameObject().AddComponent<engine::Image>()->sprite =
+        checker;
+
+    // Set before the sprite's first upload, then changed under a copy already made.
+    for (int limit : {3, 0, 2, 9}) {
+        SCOPED_TRACE("mip limit " + std::to_string(limit));
+        game->app.textureMipLimit = limit;
+        const FramePixels frame = DrawFrame();
+        EXPECT_EQ(renderer->TextureBaseLevel(checker, engine::TextureUse::Ui), 0);
+        EXPECT_EQ(renderer->TextureLevelCount(checker, engine::TextureUse::Ui), 1)
+            << "a sprite gets no mip chain";
+        int low = 255, high = 0;
+        for (int y = 74; y < 106; ++y)
+            for (int x = 144; x < 176; ++x) {
+                low = std::min<int>(low, frame.At(x, y)[0]);
+                high = std::max<int>(high, frame.At(x, y)[0]);
+            }
+        EXPECT_LT(low, 20) << "the black squares show";
+        EXPECT_GT(high, 235) << "the white squares show";
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ inline engine::EngineOptions OffscreenUiOptions(const std::string& dataPath,
 struct RectSettings {
     glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, position{0.0f}, size{100.0f};
     glm::vec2 scale{1.0f};
+    glm::vec2 maxSize{0.0f};
 };
 
 inline engine::GameObject& AddUiObject(engine::Engine& game, const std::string& name,
@@ -55,6 +56,7 @@ inline engine::RectTransform& AddElement(engine::Engine& game, const std::string
     rt->pivot = s.pivot;
     rt->anchoredPosition = s.position;
     rt->sizeDelta = s.size;
+    rt->maxSize = s.maxSize;
     o.transform().localScale = glm::vec3(s.scale, 1.0f);
     return *rt;
 }

@@ -1,5 +1,6 @@
-// The game's own start-up: the boot scene hands over to the main menu, its
-// Systems object stays, and a level loads from there behind the loading screen.
+// The game's own start-up: the boot scene hands over to the main menu behind
+// the loading screen, its Systems object stays, and a level loads from there
+// behind the loading screen.
 #include <gtest/gtest.h>
 
 #include "engine/scene/ObjectPath.h"
@@ -7,12 +8,25 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/util/SlowMotionManager.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
 using encore::DataManager;
 using encore::GameManager;
 using testing_support::TestEngine;
+
+/// Notes, late in each frame (before it is drawn), whether the loading screen shows.
+class ScreenWatch : public engine::Component {
+  public:
+    std::vector<bool> shown;
+
+  protected:
+    void LateUpdate() override {
+        engine::GameObject* screen = engine::FindByPath("Systems/LoadingScreen");
+        shown.push_back(screen && screen->activeInHierarchy());
+    }
+};
 
 std::string ActiveScene() {
     engine::Scene* scene = engine::Scenes().activeScene();
@@ -24,8 +38,13 @@ TEST(BootLoader, BootsIntoTheMainMenuAndOnToALevel) {
     ASSERT_TRUE(game->Start());
     ASSERT_EQ(ActiveScene(), "Boot");
     ASSERT_NE(engine::FindByPath("BootLoader"), nullptr);
+    auto* watch = testing_support::SpawnObject("Watch", &engine::Scenes().persistentScene())
+                      ->AddComponent<ScreenWatch>();
 
     game.Frames(2);
+    // The boot scene has no camera: its frame is drawn with the loading
+    // screen over it, and the menu's first frame without.
+    EXPECT_EQ(watch->shown, (std::vector<bool>{true, false}));
     ASSERT_EQ(ActiveScene(), "MainMenu") << testing::PrintToString(game.Log());
     EXPECT_EQ(engine::Scenes().loadedScenes().size(), 1u);
     EXPECT_EQ(engine::FindByPath("BootLoader"), nullptr) << "the boot scene is gone";

@@ -17,9 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "game/GameTypes.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameData.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -31,6 +35,7 @@ using game_tests::FolderEntries;
 using game_tests::ReadFile;
 using game_tests::WriteFile;
 using testing_support::Contains;
+using testing_support::ScopedEnv;
 using testing_support::TempDir;
 using testing_support::TestEngine;
 
@@ -430,6 +435,33 @@ TEST_F(DataManagerTest, DeleteSaveFile) {
     std::vector<std::string> lines = game->Log();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(Contains(lines, "GameData.xml")) << lines[0];
+}
+
+TEST(DataManagerWithoutDataFolder, KeepsTheSettingsInMemoryAndWritesNowhere) {
+    ScopedEnv env;
+    env.Set("HOME", std::nullopt).Set("XDG_DATA_HOME", std::nullopt);
+    ASSERT_FALSE(fs::exists("/GameData.xml"));
+    encore::RegisterGameTypes();
+    engine::Debug::SetEcho(false);
+    engine::EngineOptions options;
+    options.assetsPath = TestEngine::Fixture("game-core-bare");
+    options.logToFile = false;
+    engine::Engine game(options);
+    ASSERT_TRUE(game.Start());
+    ASSERT_EQ(engine::Application().persistentDataPath, "");
+    engine::Debug::TakeLines();  // the engine's one line that there is no folder
+
+    DataManager* manager = AddManager<DataManager>("Data");
+    EXPECT_FALSE(manager->hasLoaded);
+    EXPECT_FALSE(manager->SaveFileExists());
+    manager->gameDataSave.audio.musicVolume = 0.25f;
+    manager->SaveData();
+    manager->LoadData();
+    manager->DeleteSaveFile();
+    EXPECT_EQ(manager->gameDataSave.audio.musicVolume, 0.25f) << "kept for the run";
+    EXPECT_FALSE(fs::exists("/GameData.xml"));
+    EXPECT_EQ(engine::Debug::TakeLines(), std::vector<engine::LogLine>{})
+        << "said once already, by the engine";
 }
 
 }  // namespace

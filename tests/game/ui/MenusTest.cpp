@@ -1,9 +1,10 @@
 // The menus in the real scenes: the main menu's volume slider and label, and
 // the level's pause, home, volume, tutorial and the back key and focus loss.
+#include <SDL_hints.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <locale>
 #include <stdexcept>
 
 #include "engine/audio/AudioSource.h"
@@ -16,6 +17,7 @@
 #include "game/ui/UIManager.h"
 #include "game/util/NumberText.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -263,23 +265,30 @@ TEST(LevelMenu, AnEmptyListToHideDoesNothing) {
     EXPECT_EQ(engine.Log(), std::vector<std::string>{});
 }
 
-TEST(NumberText, WritesTheShortestNumberWithTheLocalesSeparator) {
+TEST(NumberText, WritesTheShortestNumberWithTheGivenSeparator) {
     struct Case {
         float value;
+        char separator;
         const char* text;
     };
-    for (const Case& c : {Case{7.0f, "7"}, Case{10.0f, "10"}, Case{0.0f, "0"}, Case{3.5f, "3.5"},
-                          Case{0.1f, "0.1"}}) {
-        EXPECT_EQ(encore::NumberToText(c.value, std::locale::classic()), c.text);
+    for (const Case& c : {Case{7.0f, '.', "7"}, Case{10.0f, '.', "10"}, Case{0.0f, '.', "0"},
+                          Case{3.5f, '.', "3.5"}, Case{0.1f, '.', "0.1"}, Case{3.5f, ',', "3,5"},
+                          Case{7.0f, ',', "7"}, Case{0.7f, ',', "0,7"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(encore::NumberToText(c.value, c.separator), c.text);
     }
-    std::locale comma;
-    try {
-        comma = std::locale("de_DE.UTF-8");
-    } catch (const std::runtime_error&) {
-        GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
-    }
-    EXPECT_EQ(encore::NumberToText(3.5f, comma), "3,5");
-    EXPECT_EQ(encore::NumberToText(7.0f, comma), "7");
+}
+
+TEST(NumberText, TakesThePlayersSeparatorFromThePlatformsLocales) {
+    // No de_DE locale need be installed on the machine: the platform's word is enough.
+    testing_support::ScopedEnv env;
+    env.Set("LANGUAGE", std::nullopt);
+    SDL_ResetHint(SDL_HINT_PREFERRED_LOCALES);
+    env.Set("LANG", "de_DE.UTF-8");
+    EXPECT_EQ(encore::NumberToText(3.5f), "3,5");
+    EXPECT_EQ(encore::NumberToText(7.0f), "7");
+    env.Set("LANG", "en_GB.UTF-8");
+    EXPECT_EQ(encore::NumberToText(3.5f), "3.5") << "a language changed in the run shows at once";
 }
 
 }  // namespace
