@@ -24,7 +24,7 @@ encore_web_library(SDL2::SDL2 LIBS ${ENCORE_WEB_SDL2}/lib/libSDL2.a
 encore_web_library(pugixml::pugixml LIBS ${ENCORE_WEB_PUGIXML}/lib/libpugixml.a
                    INCLUDES ${ENCORE_WEB_PUGIXML}/include)
 encore_web_library(Ogg::ogg LIBS ${ENCORE_WEB_OGG}/lib/libogg.a INCLUDES ${ENCORE_WEB_OGG}/include)
-encore_web_library(Vorbis::vorbisfile
+encore_web_library(PkgConfig::VORBISFILE
                    LIBS ${ENCORE_WEB_VORBIS}/lib/libvorbisfile.a ${ENCORE_WEB_VORBIS}/lib/libvorbis.a
                    INCLUDES ${ENCORE_WEB_VORBIS}/include DEPS Ogg::ogg)
 foreach(lib BulletDynamics BulletCollision LinearMath)
@@ -38,6 +38,7 @@ encore_web_library(nlohmann_json::nlohmann_json INCLUDES ${ENCORE_WEB_INCLUDE})
 encore_web_library(glm::glm INCLUDES ${ENCORE_WEB_INCLUDE})
 encore_web_library(fmt::fmt INCLUDES ${ENCORE_WEB_INCLUDE})
 target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
+encore_web_library(FastFloat::fast_float INCLUDES ${ENCORE_WEB_INCLUDE})
 # stb's headers are included both as <stb/...> and, by tinygltf, bare.
 encore_web_library(PkgConfig::STB INCLUDES ${ENCORE_WEB_INCLUDE} ${ENCORE_WEB_INCLUDE}/stb)
 set(TINYGLTF_INCLUDE_DIR ${ENCORE_WEB_INCLUDE})
@@ -52,6 +53,6 @@ set(OPENAL_LIBRARY "-lopenal")
 # one log line): exceptions on in every object and at the link.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# Emscripten's libc++ has the coroutines under experimental (engine/core/Routine.h
-# finds them there); clang 14 says so at every co_await.
+# Emscripten's libc++ has the coroutines under experimental only (engine/core/
+# Routine.h uses them there); clang 14 warns so at every coroutine.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

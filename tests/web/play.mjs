@@ -121,6 +121,12 @@ class Session {
     return this.page.evaluate(() => typeof window.encore === 'function' && window.encoreStartedAt !== undefined);
   }
 
+  // Lets the game run `n` more frames (a scene's components start on the frame after it loads).
+  async frames(n) {
+    const start = (await this.q('engine')).frame;
+    await this.waitFor(`${n} frames`, async () => (await this.q('engine')).frame >= start + n, 10000);
+  }
+
   async loaded(scene) {
     return (await this.q('scenes')).loaded.includes(scene);
   }
@@ -225,6 +231,7 @@ async function play(browser, base, view) {
     await s.waitFor('the game to start', () => s.started());
     await s.waitFor('the main menu', () => s.loaded('MainMenu'));
     const startup = await page.evaluate(() => performance.now());
+    await s.frames(2);
     figures[`${view.name} start-up to the menu (ms)`] = Math.round(startup);
     check(true, `boot reaches the menu in ${Math.round(startup)} ms after navigation (${Date.now() - t0} ms wall)`);
 
@@ -270,6 +277,7 @@ async function play(browser, base, view) {
     await page.reload();
     await s.waitFor('the game to start again', () => s.started());
     await s.waitFor('the main menu again', () => s.loaded('MainMenu'));
+    await s.frames(2);
     const reloaded = await s.q(`get ${slider} Slider.value`);
     check(reloaded === target, `the volume ${target} (label '${label}') survives a reload: ${reloaded}`);
 
