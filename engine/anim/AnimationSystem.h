@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
-#include "engine/core/Object.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/ReflectionHooks.h"
 #include "engine/core/Routine.h"
+#include "engine/core/World.h"
 
 namespace engine {
 

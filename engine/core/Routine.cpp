@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/World.h"
 #include "engine/core/Component.h"
 #include "engine/core/ExceptionText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {

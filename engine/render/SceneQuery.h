@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine::render_detail {
 

@@ -5,9 +5,9 @@
 #include <tweeny.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace engine {

@@ -8,10 +8,10 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Subsystem.h"
-#include "engine/core/World.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subsystem.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {

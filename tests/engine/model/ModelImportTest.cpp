@@ -260,8 +260,8 @@ TEST_F(ModelTest, BrokenFilesAreRefusedWithOneLineAndAPlaceholderBox) {
     WriteText("models/text.glb", "this is not a model at all");
     // A folder opens as a stream and throws when read.
     std::filesystem::create_directories(AssetFile("models/folder.glb"));
-    for (const char* path : {"models/missing.glb", "models/truncated.glb", "models/text.glb",
-                             "models/folder.glb"}) {
+    for (const char* path :
+         {"models/missing.glb", "models/truncated.glb", "models/text.glb", "models/folder.glb"}) {
         SCOPED_TRACE(path);
         std::string error;
         EXPECT_FALSE(Model::LoadAsset(path, error));
