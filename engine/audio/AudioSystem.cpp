@@ -108,8 +108,7 @@ struct AudioSystem::Impl {
         if (!open || !supported || !renderSamples) return false;
         device = open(nullptr);
         if (!device) return false;
-        if (!supported(device, kLoopbackRate, ALC_MONO_SOFT, ALC_FLOAT_SOFT))
-            return CloseDevice();
+        if (!supported(device, kLoopbackRate, ALC_MONO_SOFT, ALC_FLOAT_SOFT)) return CloseDevice();
         // No head-related filtering: the mix stays the same on every machine.
         const ALCint attributes[] = {ALC_FREQUENCY,
                                      kLoopbackRate,
