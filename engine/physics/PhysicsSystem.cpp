@@ -237,6 +237,7 @@ void PhysicsSystem::Rebuild() {
         b->body->setCollisionShape(b->compound.get());
         b->group = 0;
     }
+    watched.clear();
     for (auto& c : colliders) {
         Collider& collider = *c->collider;
         glm::vec3 scale = collider.transform().lossyScale();
@@ -248,8 +249,11 @@ void PhysicsSystem::Rebuild() {
         }
         c->stamp.Take(collider.gameObject());
         c->lastCenter = collider.center;
-        c->layer = collider.gameObject().layer;
-        c->group = LayerGroup(c->layer);
+        Watched& w = watched.emplace_back();
+        w.owner = &collider.gameObject();
+        w.entry = c.get();
+        w.layer = w.owner->layer;
+        w.group = LayerGroup(w.layer);
         c->body = BodyOf(&collider);
         c->bodyEntry = nullptr;
         if (!c->shape) continue;
@@ -258,7 +262,7 @@ void PhysicsSystem::Rebuild() {
             c->bodyEntry = &b;
             c->lastPose = Relative(ObjectPose(c->body->transform()), ColliderPose(collider));
             b.compound->addChildShape(ToBt(c->lastPose), c->shape.get());
-            b.group |= c->group;
+            b.group |= w.group;
             continue;
         }
         auto object = std::make_unique<btCollisionObject>();
@@ -271,7 +275,7 @@ void PhysicsSystem::Rebuild() {
         object->setCollisionFlags(flags);
         object->setUserPointer(c->body);
         object->forceActivationState(DISABLE_DEACTIVATION);
-        dynamics->addCollisionObject(object.get(), c->group, btBroadphaseProxy::AllFilter);
+        dynamics->addCollisionObject(object.get(), w.group, btBroadphaseProxy::AllFilter);
         c->object = std::move(object);
     }
     for (auto& b : bodies)
@@ -281,12 +285,12 @@ void PhysicsSystem::Rebuild() {
 void PhysicsSystem::Regroup() {
     for (auto& b : bodies)
         b->group = 0;
-    for (auto& c : colliders) {
-        c->group = LayerGroup(c->layer);
-        if (c->object)
-            c->object->getBroadphaseHandle()->m_collisionFilterGroup = c->group;
-        else if (c->bodyEntry)
-            c->bodyEntry->group |= c->group;
+    for (Watched& w : watched) {
+        w.group = LayerGroup(w.layer);
+        if (w.entry->object)
+            w.entry->object->getBroadphaseHandle()->m_collisionFilterGroup = w.group;
+        else if (w.entry->bodyEntry)
+            w.entry->bodyEntry->group |= w.group;
     }
     for (auto& b : bodies)
         if (btBroadphaseProxy* proxy = b->body->getBroadphaseHandle())
@@ -364,19 +368,20 @@ void PhysicsSystem::Sync(int layers) {
         b->lastPose = now;
         dynamics->updateSingleAabb(b->body.get());
     }
-    for (auto& c : colliders) {
-        Collider& collider = *c->collider;
-        const GameObject& o = collider.gameObject();
-        if (o.layer != c->layer) {
+    for (const Watched& w : watched) {
+        const GameObject& o = *w.owner;
+        if (o.layer != w.layer) {
             // Another layer is another group, for the collider and its body:
             // placed again, then synced from the start with the new groups.
-            for (auto& other : colliders)
-                other->layer = other->collider->gameObject().layer;
+            for (Watched& other : watched)
+                other.layer = other.owner->layer;
             Regroup();
             Sync(layers);
             return;
         }
-        if (!all && !(c->group & layers)) continue;
+        if (!all && !(w.group & layers)) continue;
+        ColliderEntry* c = w.entry;
+        Collider& collider = *c->collider;
         if (c->stamp.Matches(o) && collider.center == c->lastCenter) continue;
         // A new scale needs a new shape, and a collider no longer under its
         // body leaves the compound: the world is rebuilt below.

@@ -41,6 +41,7 @@ class btSequentialImpulseConstraintSolver;
 namespace engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 
 class PhysicsSystem : public Subsystem {
@@ -87,8 +88,6 @@ class PhysicsSystem : public Subsystem {
         Pose lastPose;    // world pose of the own object, or local pose in the body
         PoseStamp stamp;  // what lastPose and shapeScale were worked out from
         glm::vec3 lastCenter{0.0f};
-        int group = 0;                   // the bit of the object's layer
-        int layer = 0;                   // the layer `group` was made from
         BodyEntry* bodyEntry = nullptr;  // of `body`, while the collider is in its compound
     };
     struct BodyEntry {
@@ -101,6 +100,14 @@ class PhysicsSystem : public Subsystem {
         glm::vec3 velocityBeforeStep{0.0f};
         bool kinematic = false;  // as the body was placed in the world
         float mass = 0.0f;       // as given to Bullet
+    };
+    /// What every query looks at for each collider, kept together: its
+    /// object's layer and the group made from it.
+    struct Watched {
+        const GameObject* owner = nullptr;
+        ColliderEntry* entry = nullptr;
+        int layer = 0;  // the layer `group` was made from
+        int group = 0;  // its bit
     };
     struct Event;
     static constexpr int kAllLayers = -1;
@@ -130,6 +137,7 @@ class PhysicsSystem : public Subsystem {
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<Watched> watched;  // every collider, as of the last Rebuild
     bool dirty = false;
     std::set<std::pair<const Collider*, const Collider*>> touching;
 };
