@@ -528,8 +528,10 @@ bool PhysicsSystem::QueryAccepts(const Collider* c, LayerMask mask,
 
 namespace {
 
-void FillHit(RaycastHit& hit, const Collider* c, const glm::vec3& point, const glm::vec3& normal,
-             float distance) {
+/// `object` is what Bullet hit: its user pointer is the collider's body, the
+/// one attachedRigidbody() would find (the world was synced just before).
+void FillHit(RaycastHit& hit, const Collider* c, const btCollisionObject* object,
+             const glm::vec3& point, const glm::vec3& normal, float distance) {
     auto* collider = const_cast<Collider*>(c);
     hit.collider = collider;
     hit.gameObject = &collider->gameObject();
@@ -537,7 +539,7 @@ void FillHit(RaycastHit& hit, const Collider* c, const glm::vec3& point, const g
     float length = glm::length(normal);
     hit.normal = length > 0.0f ? normal / length : normal;
     hit.distance = distance;
-    hit.rigidbody = collider->attachedRigidbody();
+    hit.rigidbody = BodyOfObject(object);
 }
 
 /// The layers a query on `mask` can hit, as its broadphase filter.
@@ -586,7 +588,8 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
     dynamics->rayTest(ToBt(origin), ToBt(to), result);
     if (!result.collider) return false;
     float f = result.m_closestHitFraction;
-    FillHit(hit, result.collider, origin + (to - origin) * f, ToGlm(result.normal), reach * f);
+    FillHit(hit, result.collider, result.m_collisionObject, origin + (to - origin) * f,
+            ToGlm(result.normal), reach * f);
     return true;
 }
 
@@ -605,6 +608,7 @@ bool PhysicsSystem::SphereCast(const glm::vec3& origin, float radius, const glm:
         LayerMask mask;
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
         const Collider* collider = nullptr;
+        const btCollisionObject* object = nullptr;
         btVector3 point, normal;
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                                  bool worldNormal) override {
@@ -613,6 +617,7 @@ bool PhysicsSystem::SphereCast(const glm::vec3& origin, float radius, const glm:
             if (!physics->QueryAccepts(c, mask, triggers)) return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
             collider = c;
+            object = r.m_hitCollisionObject;
             point = r.m_hitPointLocal;
             normal = worldNormal ? r.m_hitNormalLocal
                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() *
@@ -631,7 +636,8 @@ bool PhysicsSystem::SphereCast(const glm::vec3& origin, float radius, const glm:
     dynamics->convexSweepTest(&sphere, from, until, result);
     if (!result.collider) return false;
     float f = result.m_closestHitFraction;
-    FillHit(hit, result.collider, ToGlm(result.point), ToGlm(result.normal), reach * f);
+    FillHit(hit, result.collider, result.object, ToGlm(result.point), ToGlm(result.normal),
+            reach * f);
     return true;
 }
 

@@ -136,6 +136,7 @@ TEST_F(PhysicsQueryTest, AMovedTransformIsHitAtItsNewPlaceInTheSameFrame) {
         box->transform().SetPosition({0, 0, 8});
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << box->name;
+        EXPECT_EQ(hit.rigidbody, box->GetComponent<engine::Rigidbody>()) << box->name;
         EXPECT_NEAR(hit.distance, 7.5f, 1e-3f) << box->name;
         // The next step starts from the new place: the body is not pulled back.
         te->Frames(2);
@@ -150,7 +151,8 @@ TEST_F(PhysicsQueryTest, ALayerChangedInTheSameFrameMovesTheColliderInOrOutOfThe
     // child's layer changes.
     auto cart = Object("Cart", {0, 0, 5});
     AddBox(*cart, {1, 1, 0.2f});
-    cart->AddComponent<engine::Rigidbody>()->useGravity = false;
+    auto* cartBody = cart->AddComponent<engine::Rigidbody>();
+    cartBody->useGravity = false;
     engine::GameObject* cartObject = Live(std::move(cart));
     auto crate = Object("Crate", {0, 0, 1});  // at z = 6, behind the cart's box
     AddBox(*crate);
@@ -174,6 +176,10 @@ TEST_F(PhysicsQueryTest, ALayerChangedInTheSameFrameMovesTheColliderInOrOutOfThe
         if (step.moved) step.moved->layer = Layer(step.layer);
         const std::string what = step.moved ? step.moved->name + " to " + step.layer : "nothing";
         EXPECT_EQ(CastForward(characters), step.ray) << what;
+        RaycastHit rayHit;
+        if (Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, characters, rayHit)) {
+            EXPECT_EQ(rayHit.rigidbody, rayHit.gameObject == wall ? nullptr : cartBody) << what;
+        }
         RaycastHit hit;
         std::optional<std::string> swept;
         if (Physics::SphereCast({0, 0, 0}, 0.2f, {0, 0, 1}, 100.0f, characters, hit))
