@@ -1,8 +1,10 @@
 // The Level drawn in a real window (SDL on the system's GL driver; with no
 // display, run it under `xvfb-run -s "-screen 0 1920x1080x24"`), at 1280x720,
-// with the cast of six and with a crowd of extra characters, each dancing
-// through its idle clip. Every frame ends with glFinish, so its drawing is
-// done inside the time. Counters: ms_wall and ms_cpu are the median
+// with the cast of six and with a crowd of extra characters, each moving
+// through its idle clip, seen from the entrance (nearly everything in view)
+// or turning on the spot, 3 degrees a frame (most of the room out of view
+// most of the time). Every frame ends with glFinish, so its drawing is done
+// inside the time. Counters: ms_wall and ms_cpu are the median
 // milliseconds a frame of wall time and of CPU time over all threads (the
 // driver rasterises on threads of its own), over rounds of frames.
 // bench/compare_frames.py runs two builds' programs in alternating rounds and
@@ -25,6 +27,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/ModelInstance.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/ObjectPath.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameTypes.h"
 #include "tests/support/TestEngine.h"
@@ -109,8 +112,18 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     }
     const int extra = static_cast<int>(state.range(0)) - 6;
     if (extra > 0) AddCrowd(extra);
+    engine::GameObject* player = engine::FindByPath("Player");
+    const bool turning = state.range(1) == 1;
+    float heading = 0.0f;
+    auto frame = [&] {
+        if (turning && player) {
+            heading = heading >= 357.0f ? 0.0f : heading + 3.0f;
+            player->transform().SetLocalEulerAngles({0.0f, heading, 0.0f});
+        }
+        game->Frame();
+    };
     for (int i = 0; i < 30; ++i)
-        game->Frame();  // models uploaded, animators running
+        frame();  // models uploaded, animators running
     glFinish();
     engine::Debug::TakeLines();
     constexpr int kFramesPerRound = 10;
@@ -119,7 +132,7 @@ void BM_LevelWindowFrame(benchmark::State& state) {
         auto start = std::chrono::steady_clock::now();
         double cpuStart = CpuMs();
         for (int i = 0; i < kFramesPerRound; ++i) {
-            game->Frame();
+            frame();
             glFinish();
         }
         std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
@@ -131,10 +144,8 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     state.counters["ms_cpu"] = Median(cpu);
 }
 BENCHMARK(BM_LevelWindowFrame)
-    ->ArgName("characters")
-    ->Arg(6)
-    ->Arg(36)
-    ->Arg(96)
+    ->ArgNames({"characters", "turning"})
+    ->ArgsProduct({{6, 36, 96}, {0, 1}})
     ->Iterations(15)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

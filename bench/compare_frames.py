@@ -14,9 +14,10 @@ import subprocess
 import sys
 
 
-def run(program, characters):
+def run(program, characters, turning):
     out = subprocess.run(
-        [program, f"--benchmark_filter=BM_LevelWindowFrame/characters:{characters}/",
+        [program,
+         f"--benchmark_filter=BM_LevelWindowFrame/characters:{characters}/turning:{turning}/",
          "--benchmark_format=json"],
         check=True, capture_output=True, text=True).stdout
     runs = json.loads(out)["benchmarks"]
@@ -32,16 +33,19 @@ def main():
     parser.add_argument("new")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--characters", type=int, nargs="+", default=[6, 36, 96])
+    parser.add_argument("--turning", type=int, nargs="+", default=[0, 1],
+                        help="0: the view from the entrance, 1: turning on the spot")
     args = parser.parse_args()
-    for characters in args.characters:
+    for characters, turning in [(c, t) for c in args.characters for t in args.turning]:
         times = {"base": [], "new": []}
         for r in range(args.rounds):
             order = ["base", "new"] if r % 2 == 0 else ["new", "base"]
             for which in order:
-                times[which].append(run(getattr(args, which), characters))
+                times[which].append(run(getattr(args, which), characters, turning))
         med = {k: (statistics.median(t[0] for t in v), statistics.median(t[1] for t in v))
                for k, v in times.items()}
-        print(f"{characters:3d} characters: base {med['base'][0]:6.2f} ms wall "
+        view = "turning" if turning else "entrance"
+        print(f"{characters:3d} characters, {view:8s}: base {med['base'][0]:6.2f} ms wall "
               f"{med['base'][1]:6.2f} ms cpu | new {med['new'][0]:6.2f} wall "
               f"{med['new'][1]:6.2f} cpu | new/base wall {med['new'][0] / med['base'][0]:.3f} "
               f"cpu {med['new'][1] / med['base'][1]:.3f}", flush=True)
