@@ -62,7 +62,10 @@ clang-check: setup
 	cmake --build build-clang -j $(JOBS)
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@# bench_window needs a window: without a display it runs on a virtual one.
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; \
+	  if [ "$${b##*/}" = bench_window ] && [ -z "$${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; \
+	  then xvfb-run -a -s "-screen 0 1920x1080x24" $$b; else $$b; fi; done
 	@bash scripts/frame-instructions.sh $(BUILD)/encore
 
 # libFuzzer harnesses for every reader (tests/fuzz), run side by side for
