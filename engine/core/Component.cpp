@@ -4,11 +4,14 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/ReflectionHooks.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RunnableList.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    RunnableList::Changed();
+}
 
 Transform& Component::transform() const {
     return owner->transform();

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunnableList.h"
 #include "engine/core/SceneRoots.h"
 
 namespace engine {
@@ -102,6 +103,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
         owned.release();
     }
+    self.RefreshActiveInHierarchy();
+    RunnableList::Changed();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
