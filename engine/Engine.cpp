@@ -134,7 +134,7 @@ void Engine::Frame() {
             float step = time.fixedDeltaTime;
             time.inFixedStep = true;
             time.deltaTime = step;
-            for (Component* c : runnable.Get(world))
+            for (Component* c : runnable.Get(world, RunnableList::Hook::FixedUpdate))
                 if (Lifecycle::Runnable(*c)) Lifecycle::FixedUpdate(*c);
             for (auto& s : subsystems)
                 s.subsystem->FixedStep(step);
@@ -148,7 +148,7 @@ void Engine::Frame() {
     }
 
     world.RunPendingStarts();
-    for (Component* c : runnable.Get(world))
+    for (Component* c : runnable.Get(world, RunnableList::Hook::Update))
         if (Lifecycle::Runnable(*c)) Lifecycle::Update(*c);
 
     routines.ResumeDue();
@@ -156,7 +156,7 @@ void Engine::Frame() {
     for (auto& s : subsystems)
         s.subsystem->AfterUpdate();
 
-    for (Component* c : runnable.Get(world))
+    for (Component* c : runnable.Get(world, RunnableList::Hook::LateUpdate))
         if (Lifecycle::Runnable(*c)) Lifecycle::LateUpdate(*c);
 
     scenes.ProcessAsync();
@@ -167,7 +167,7 @@ void Engine::Frame() {
     for (auto& s : subsystems)
         s.subsystem->Render();
     GUI::BeginPass();  // the GUI pass holds this frame's labels only; drawn at EndFrame
-    for (Component* c : runnable.Get(world))
+    for (Component* c : runnable.Get(world, RunnableList::Hook::OnGUI))
         if (Lifecycle::Runnable(*c)) Lifecycle::OnGUI(*c);
     for (auto& s : subsystems)
         s.subsystem->OnGUI();

@@ -13,6 +13,11 @@ Component::~Component() {
     RunnableList::Changed();
 }
 
+void Component::LeftAsIs(std::uint8_t hook) {
+    emptyHooks |= hook;
+    RunnableList::Changed();  // this component drops out of that hook's list
+}
+
 Transform& Component::transform() const {
     return owner->transform();
 }
