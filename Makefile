@@ -63,6 +63,7 @@ clang-check: setup
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@bash scripts/frame-instructions.sh $(BUILD)/encore
 
 # libFuzzer harnesses for every reader (tests/fuzz), run side by side for
 # FUZZ_SECONDS each from the shipped assets, the test fixtures and tests/fuzz/seeds.
