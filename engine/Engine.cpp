@@ -27,14 +27,6 @@ Engine* current = nullptr;
 // A frame never runs more fixed steps than this, however long it was.
 constexpr int kMaxFixedSteps = 100;
 
-void CollectComponents(GameObject& o, std::vector<Component*>& out) {
-    if (!o.activeInHierarchy()) return;
-    for (auto& c : o.components())
-        if (Lifecycle::Runnable(*c)) out.push_back(c.get());
-    for (auto& child : o.children())
-        CollectComponents(*child, out);
-}
-
 }  // namespace
 
 Engine::Engine(const EngineOptions& options) {
@@ -120,13 +112,6 @@ bool Engine::Start() {
     return scenes.LoadSceneNow(0);
 }
 
-void Engine::CollectRunnable() {
-    runnable.clear();
-    for (auto* roots : world.AllRootLists())
-        for (auto& r : *roots)
-            CollectComponents(*r, runnable);
-}
-
 void Engine::Frame() {
     double dt = clock->NextFrame();
     time.frameCount += 1;
@@ -149,8 +134,7 @@ void Engine::Frame() {
             float step = time.fixedDeltaTime;
             time.inFixedStep = true;
             time.deltaTime = step;
-            CollectRunnable();
-            for (Component* c : runnable)
+            for (Component* c : runnable.Get(world, RunnableList::Hook::FixedUpdate))
                 if (Lifecycle::Runnable(*c)) Lifecycle::FixedUpdate(*c);
             for (auto& s : subsystems)
                 s.subsystem->FixedStep(step);
@@ -164,8 +148,7 @@ void Engine::Frame() {
     }
 
     world.RunPendingStarts();
-    CollectRunnable();
-    for (Component* c : runnable)
+    for (Component* c : runnable.Get(world, RunnableList::Hook::Update))
         if (Lifecycle::Runnable(*c)) Lifecycle::Update(*c);
 
     routines.ResumeDue();
@@ -173,8 +156,7 @@ void Engine::Frame() {
     for (auto& s : subsystems)
         s.subsystem->AfterUpdate();
 
-    CollectRunnable();
-    for (Component* c : runnable)
+    for (Component* c : runnable.Get(world, RunnableList::Hook::LateUpdate))
         if (Lifecycle::Runnable(*c)) Lifecycle::LateUpdate(*c);
 
     scenes.ProcessAsync();
@@ -184,9 +166,8 @@ void Engine::Frame() {
 
     for (auto& s : subsystems)
         s.subsystem->Render();
-    CollectRunnable();
     GUI::BeginPass();  // the GUI pass holds this frame's labels only; drawn at EndFrame
-    for (Component* c : runnable)
+    for (Component* c : runnable.Get(world, RunnableList::Hook::OnGUI))
         if (Lifecycle::Runnable(*c)) Lifecycle::OnGUI(*c);
     for (auto& s : subsystems)
         s.subsystem->OnGUI();

@@ -13,6 +13,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/RunnableList.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
 #include "engine/net/Web.h"
@@ -84,11 +85,9 @@ class Engine {
     WebClient web;
 
   private:
-    void CollectRunnable();
-
     std::unique_ptr<Clock> clock;
     double fixedAccumulator = 0.0;
-    std::vector<Component*> runnable;
+    RunnableList runnable;
     struct AddedSubsystem {
         std::type_index type;
         std::unique_ptr<Subsystem> subsystem;

@@ -4,11 +4,19 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/ReflectionHooks.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RunnableList.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    RunnableList::Changed();
+}
+
+void Component::LeftAsIs(std::uint8_t hook) {
+    emptyHooks |= hook;
+    RunnableList::Changed();  // this component drops out of that hook's list
+}
 
 Transform& Component::transform() const {
     return owner->transform();

@@ -2,6 +2,7 @@
 // at fixed moments of the frame; all of them are optional.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -47,13 +48,16 @@ class Component : public Object {
   protected:
     Component() = default;
 
+    // The per-frame hooks a type leaves as they are note so when first called,
+    // and the frame stops calling them for that component (so an override
+    // never calls these).
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    virtual void Update() { LeftAsIs(kUpdate); }
+    virtual void FixedUpdate() { LeftAsIs(kFixedUpdate); }
+    virtual void LateUpdate() { LeftAsIs(kLateUpdate); }
+    virtual void OnGUI() { LeftAsIs(kOnGUI); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     /// Physics: another body started touching one of this object's colliders.
@@ -65,6 +69,11 @@ class Component : public Object {
     friend class GameObject;
     friend class Lifecycle;
     friend class World;
+    friend class RunnableList;
+
+    // The per-frame hooks, as bits of emptyHooks.
+    static constexpr std::uint8_t kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kOnGUI = 8;
+    void LeftAsIs(std::uint8_t hook);
 
     GameObject* owner = nullptr;
     bool enabledFlag = true;
@@ -72,6 +81,7 @@ class Component : public Object {
     bool started = false;
     bool enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool destroyMarked = false;
+    std::uint8_t emptyHooks = 0;  // per-frame hooks found to be the ones above
 };
 
 }  // namespace engine

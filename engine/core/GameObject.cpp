@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Lifecycle.h"
+#include "engine/core/RunnableList.h"
 #include "engine/core/SceneRoots.h"
 #include "engine/core/World.h"
 
@@ -17,6 +18,7 @@ GameObject::~GameObject() {
     // Children first, then components, so nothing outlives what it points at.
     childObjects.clear();
     componentList.clear();
+    RunnableList::Changed();
 }
 
 SceneRoots* GameObject::Roots() const {
@@ -31,16 +33,21 @@ Scene* GameObject::scene() const {
     return roots ? roots->scene() : nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parentObject)
-        if (!o->active) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    bool value = active && (!parentObject || parentObject->activeInTree);
+    // Below an object whose answer stays the same, every answer stays the same.
+    if (value == activeInTree) return;
+    activeInTree = value;
+    for (auto& child : childObjects)
+        child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool value) {
     if (active == value) return;
     bool wasActive = activeInHierarchy();
     active = value;
+    RefreshActiveInHierarchy();
+    RunnableList::Changed();
     if (!live) return;
     if (!wasActive && activeInHierarchy()) Lifecycle::OnActivated(*this);
     if (wasActive && !activeInHierarchy()) Lifecycle::OnDeactivated(*this);
@@ -50,6 +57,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner = this;
     componentList.push_back(std::move(component));
+    RunnableList::Changed();
     if (live && activeInHierarchy()) Lifecycle::EnableComponent(*c);
     return c;
 }

@@ -31,7 +31,8 @@ class GameObject : public Object {
     Scene* scene() const;
 
     bool activeSelf() const { return active; }
-    bool activeInHierarchy() const;
+    /// Active itself and every object above it (kept up to date, not walked).
+    bool activeInHierarchy() const { return activeInTree; }
     /// Activates or deactivates the object; hooks run for the affected subtree.
     void SetActive(bool value);
     bool CompareTag(std::string_view t) const { return tag == t; }
@@ -61,8 +62,12 @@ class GameObject : public Object {
 
     /// The root list of this object's scene (through its root), or nullptr.
     SceneRoots* Roots() const;
+    /// Works activeInHierarchy out again here and below, after this object's
+    /// own flag or its parent changed.
+    void RefreshActiveInHierarchy();
 
     bool active = true;
+    bool activeInTree = true;  // active and every ancestor active
     bool destroyMarked = false;
     bool live = false;  // part of a running scene: hooks are called
     GameObject* parentObject = nullptr;

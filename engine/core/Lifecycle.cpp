@@ -6,6 +6,7 @@
 #include "engine/core/ExceptionText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunnableList.h"
 #include "engine/core/SceneRoots.h"
 #include "engine/core/World.h"
 
@@ -30,6 +31,7 @@ void Lifecycle::MakeLive(GameObject& root) {
     CollectPreorder(root, objects);
     for (GameObject* o : objects)
         o->live = true;
+    RunnableList::Changed();
     OnActivated(root);
 }
 
@@ -67,6 +69,7 @@ void Lifecycle::EnableComponent(Component& c) {
     }
     if (c.enabledFlag && !c.enabledCalled && o.activeInHierarchy()) {
         c.enabledCalled = true;
+        RunnableList::Changed();
         Guard(c, "OnEnable", [&] { c.OnEnable(); });
         if (!c.started) World::Current().QueueStart(&c);
     }
@@ -75,12 +78,14 @@ void Lifecycle::EnableComponent(Component& c) {
 void Lifecycle::DisableComponent(Component& c) {
     if (!c.enabledCalled) return;
     c.enabledCalled = false;
+    RunnableList::Changed();
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void Lifecycle::StartIfPending(Component& c) {
     if (c.started || !c.enabledCalled || c.destroyMarked) return;
     c.started = true;
+    RunnableList::Changed();
     Guard(c, "Start", [&] { c.Start(); });
 }
 
@@ -89,6 +94,7 @@ void Lifecycle::DestroyNow(GameObject& object) {
     CollectPreorder(object, objects);
     for (GameObject* o : objects)
         o->destroyMarked = true;
+    RunnableList::Changed();
     for (GameObject* o : objects) {
         for (size_t i = 0; i < o->components().size(); ++i) {
             Component& c = *o->components()[i];
@@ -114,6 +120,7 @@ void Lifecycle::DestroyNow(GameObject& object) {
 void Lifecycle::DestroyNow(Component& c) {
     if (&c == &c.owner->transform()) return;  // an object always keeps its Transform
     c.destroyMarked = true;
+    RunnableList::Changed();
     World::Current().routines.StopAll(&c);
     DisableComponent(c);
     if (c.awoken) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });

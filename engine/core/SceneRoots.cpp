@@ -2,12 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/RunnableList.h"
+
 namespace engine {
+
+SceneRoots::~SceneRoots() {
+    RunnableList::Changed();
+}
 
 void SceneRoots::AddRoot(std::unique_ptr<GameObject> object) {
     object->rootScene = this;
     object->parentObject = nullptr;
+    object->RefreshActiveInHierarchy();
     rootObjects.push_back(std::move(object));
+    RunnableList::Changed();
 }
 
 std::unique_ptr<GameObject> SceneRoots::TakeRoot(GameObject* object) {
@@ -17,6 +25,7 @@ std::unique_ptr<GameObject> SceneRoots::TakeRoot(GameObject* object) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     rootObjects.erase(it);
     owned->rootScene = nullptr;
+    RunnableList::Changed();
     return owned;
 }
 

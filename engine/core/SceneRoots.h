@@ -14,6 +14,7 @@ class SceneRoots {
   public:
     /// `scene` is what GameObject::scene() answers for these roots.
     explicit SceneRoots(Scene* scene) : owner(scene) {}
+    ~SceneRoots();
     SceneRoots(const SceneRoots&) = delete;
     SceneRoots& operator=(const SceneRoots&) = delete;
 

@@ -2,16 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunnableList.h"
 #include "engine/core/SceneRoots.h"
 
 namespace engine {
 namespace {
+
+// Every world pose made gets a number of its own, so that a child can tell its
+// parent's pose from any earlier one, even of another parent.
+std::uint64_t lastPoseVersion = 0;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 float NormalizeDegrees(float d) {
     d = std::fmod(d, 360.0f);
@@ -102,6 +113,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
         owned.release();
     }
+    self.RefreshActiveInHierarchy();
+    RunnableList::Changed();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -116,11 +129,36 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+const Transform::WorldPose& Transform::Pose() const {
+    const Transform* p = parent();
+    const WorldPose* above = p ? &p->Pose() : nullptr;
+    std::uint64_t parentVersion = above ? above->version : 0;
+    // Compared bit for bit: the same bits make the same matrix, and a NaN
+    // written again is no change.
+    if (pose.version != 0 && pose.fromParent == parentVersion &&
+        SameBits(pose.fromPosition, localPosition) && SameBits(pose.fromRotation, localRotation) &&
+        SameBits(pose.fromScale, localScale))
+        return pose;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
                       glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
-    Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    glm::mat4 matrix = above ? above->matrix * local : local;
+    glm::quat rotation = above ? above->rotation * localRotation : localRotation;
+    glm::vec3 scale = above ? above->scale * localScale : localScale;
+    if (pose.version == 0 || !SameBits(pose.matrix, matrix) || !SameBits(pose.rotation, rotation) ||
+        !SameBits(pose.scale, scale))
+        pose.version = ++lastPoseVersion;
+    pose.matrix = matrix;
+    pose.rotation = rotation;
+    pose.scale = scale;
+    pose.fromPosition = localPosition;
+    pose.fromRotation = localRotation;
+    pose.fromScale = localScale;
+    pose.fromParent = parentVersion;
+    return pose;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    return Pose().matrix;
 }
 
 glm::vec3 Transform::position() const {
@@ -134,8 +172,7 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    return Pose().rotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -157,8 +194,7 @@ void Transform::SetEulerAngles(const glm::vec3& d) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? p->lossyScale() * localScale : localScale;
+    return Pose().scale;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

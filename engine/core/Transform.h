@@ -3,6 +3,8 @@
 // degrees applied roll (z), then pitch (x), then yaw (y).
 #pragma once
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -16,9 +18,20 @@ class TypeInfo;
 
 class Transform : public Component {
   public:
+    // The local values are plain fields that anyone may write; the world
+    // values below are kept from the last time they were worked out and made
+    // again only when these, an ancestor's or the parent itself changed.
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
+
+    /// A number that changes whenever this transform's place in the world
+    /// changes (its world matrix, rotation or scale), whether through its own
+    /// local values, an ancestor's or a new parent, and stays the same while it
+    /// does not (rewriting the same values changes nothing). What reads poses
+    /// keeps the number it last saw to skip the ones that did not move. Never
+    /// 0, and never shared by two transforms.
+    std::uint64_t worldVersion() const { return Pose().version; }
 
     Transform* parent() const;
     /// Moves the object under `newParent` (nullptr: to the root of its scene).
@@ -47,6 +60,24 @@ class Transform : public Component {
     void Translate(const glm::vec3& worldOffset) { SetPosition(position() + worldOffset); }
 
     static void Reflect(TypeInfo<Transform>& t);
+
+  private:
+    /// The world values and what they were made from.
+    struct WorldPose {
+        glm::mat4 matrix{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        glm::vec3 fromPosition{0.0f};
+        glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 fromScale{1.0f};
+        std::uint64_t fromParent = 0;  // the parent's version (0: a root)
+        std::uint64_t version = 0;     // 0: not worked out yet
+    };
+    /// The world values, checked against the local values up the parent chain
+    /// (a few comparisons per ancestor) and made again where they changed.
+    const WorldPose& Pose() const;
+
+    mutable WorldPose pose;
 };
 
 /// Euler conversion with the engine's convention (degrees, each in [0, 360)).

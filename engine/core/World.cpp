@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/RunnableList.h"
 
 namespace engine {
 namespace {
@@ -40,6 +41,7 @@ ApplicationState& Application() {
 void World::MarkForDestroy(GameObject* object) {
     destroyObjects.emplace_back(object);
     object->destroyMarked = true;
+    RunnableList::Changed();
     std::vector<GameObject*> stack{object};
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -54,6 +56,7 @@ void World::MarkForDestroy(GameObject* object) {
 void World::MarkForDestroy(Component* component) {
     if (component == &component->transform()) return;  // an object keeps its Transform
     component->destroyMarked = true;
+    RunnableList::Changed();
     destroyComponents.emplace_back(component);
 }
 

@@ -7,10 +7,8 @@
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
-namespace {
 
-// Splits "Name[2]" into "Name" and 2.
-std::pair<std::string_view, int> SplitIndex(std::string_view part) {
+std::pair<std::string_view, int> SplitPathPart(std::string_view part) {
     if (part.size() > 3 && part.back() == ']') {
         auto open = part.rfind('[');
         if (open != std::string_view::npos) {
@@ -23,6 +21,8 @@ std::pair<std::string_view, int> SplitIndex(std::string_view part) {
     }
     return {part, 0};
 }
+
+namespace {
 
 std::string Segment(const GameObject& o) {
     int index = 0;
@@ -58,7 +58,7 @@ GameObject* FindByPath(const RootList& roots, std::string_view path) {
         size_t slash = path.find('/', start);
         std::string_view part =
             path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
-        auto [partName, partIndex] = SplitIndex(part);
+        auto [partName, partIndex] = SplitPathPart(part);
         std::string_view name = partName;
         int index = partIndex;
         int seen = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/SceneRoots.h"
@@ -12,6 +13,9 @@
 
 namespace engine {
 
+/// One part of a path split into its name and index: "Name[2]" is ("Name", 2),
+/// "Name" is ("Name", 0).
+std::pair<std::string_view, int> SplitPathPart(std::string_view part);
 /// Finds an object under the given root lists (taken in order as one list).
 GameObject* FindByPath(const RootList& roots, std::string_view path);
 /// Finds an object in every loaded scene, persistent objects included.

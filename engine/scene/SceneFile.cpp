@@ -1,5 +1,8 @@
 #include "engine/scene/SceneFile.h"
 
+#include <map>
+#include <unordered_map>
+
 #include "engine/assets/Asset.h"
 #include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -30,9 +33,7 @@ struct PendingComponent {
 class Builder {
   public:
     Builder(const std::string& f, const ProjectSettings& p) : file(f), project(p) {
-        context.findObject = [this](std::string_view path) {
-            return FindByPath(RootList{&roots}, path);
-        };
+        context.findObject = [this](std::string_view path) { return Find(path); };
         context.loadPrefab = [](std::string_view path, std::string& error) {
             return Prefab::Load(path, error);
         };
@@ -77,7 +78,7 @@ class Builder {
             if (key == "name" || key == "components") continue;
             if (key == "parent") {
                 if (!value.is_string()) return Fail(name, "field 'parent': expected a path");
-                parent = FindByPath(RootList{&roots}, value.get<std::string>());
+                parent = Find(value.get<std::string>());
                 if (!parent)
                     return Fail(name, "field 'parent': no object at '" + value.get<std::string>() +
                                           "' above this one");
@@ -111,7 +112,7 @@ class Builder {
         } else {
             roots.push_back(std::move(obj));
         }
-        std::string path = PathIn(*raw);
+        const std::string& path = Place(*raw, parent);
         if (entry.contains("components")) {
             const Json& list = entry["components"];
             if (!list.is_array()) return Fail(path, "field 'components': expected an array");
@@ -144,7 +145,7 @@ class Builder {
     }
 
     [[nodiscard]] std::string SetFields(const PendingComponent& pc) {
-        std::string path = PathIn(*pc.object);
+        const std::string& path = PathOf(*pc.object);
         for (auto& [key, value] : pc.entry->items()) {
             if (key == "type") continue;
             std::string where = "field '" + pc.type->name + "." + key + "'";
@@ -158,22 +159,47 @@ class Builder {
     }
 
     // Paths inside the document, counted among the document's own objects.
-    std::string PathIn(const GameObject& o) const {
-        auto segment = [](const GameObject& g,
-                          const std::vector<std::unique_ptr<GameObject>>& sibs) {
-            int index = 0;
-            for (auto& s : sibs) {
-                if (s.get() == &g) break;
-                if (s->name == g.name) ++index;
-            }
-            return index == 0 ? g.name : g.name + "[" + std::to_string(index) + "]";
-        };
-        std::string path;
-        for (const GameObject* g = &o; g; g = g->parent()) {
-            const auto& sibs = g->parent() ? g->parent()->children() : roots;
-            path = path.empty() ? segment(*g, sibs) : segment(*g, sibs) + "/" + path;
+    // Objects are only ever added after their siblings, so an object's index
+    // among same-named siblings is how many of them came before it: each
+    // object's path and each lookup by path cost the same however many
+    // siblings share a name.
+    const std::string& Place(GameObject& o, const GameObject* parent) {
+        std::vector<GameObject*>& same = named[parent][o.name];
+        std::string segment =
+            same.empty() ? o.name : o.name + "[" + std::to_string(same.size()) + "]";
+        same.push_back(&o);
+        std::string path = segment;
+        if (parent) path = PathOf(*parent) + "/" + segment;
+        return paths.insert_or_assign(&o, std::move(path)).first->second;
+    }
+
+    // The path of an object the document made (placed before its children).
+    const std::string& PathOf(const GameObject& o) const {
+        static const std::string unknown = "?";
+        auto it = paths.find(&o);
+        return it == paths.end() ? unknown : it->second;
+    }
+
+    // The object at `path` inside the document (as FindByPath answers it).
+    GameObject* Find(std::string_view path) const {
+        const GameObject* current = nullptr;
+        GameObject* found = nullptr;
+        for (size_t start = 0;;) {
+            size_t slash = path.find('/', start);
+            auto [name, index] = SplitPathPart(
+                path.substr(start, slash == std::string_view::npos ? path.npos : slash - start));
+            found = nullptr;
+            if (auto level = named.find(current); level != named.end())
+                if (auto same = level->second.find(name); same != level->second.end())
+                    if (index >= 0 && index < static_cast<int>(same->second.size()))
+                        found = same->second[static_cast<size_t>(index)];
+            // Anything the document did not make (none is expected) is looked
+            // for the long way, so the answer never differs from FindByPath's.
+            if (!found) return FindByPath(RootList{&roots}, path);
+            if (slash == std::string_view::npos) return found;
+            current = found;
+            start = slash + 1;
         }
-        return path;
     }
 
     static void Adopt(GameObject& parent, std::unique_ptr<GameObject> child);
@@ -182,6 +208,10 @@ class Builder {
     const ProjectSettings& project;
     ReadContext context;
     std::vector<PendingComponent> components;
+    std::unordered_map<const GameObject*,
+                       std::map<std::string, std::vector<GameObject*>, std::less<>>>
+        named;  // the document's objects by parent (nullptr: roots) and name, in order
+    std::unordered_map<const GameObject*, std::string> paths;
 };
 
 void Builder::Adopt(GameObject& parent, std::unique_ptr<GameObject> child) {

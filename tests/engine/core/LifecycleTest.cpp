@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/ObjectPath.h"
 #include "tests/support/EngineTestTypes.h"
@@ -129,6 +130,142 @@ TEST_F(LifecycleTest, SetActiveAndSetEnabledNotifyOnlyOnARealChange) {
         EXPECT_EQ(TakeEvents(), step.expected) << step.what;
     }
     EXPECT_TRUE(a->isActiveAndEnabled());
+}
+
+TEST_F(LifecycleTest, MovingAnObjectInAndOutOfAnInactiveParentSwitchesItsSubtree) {
+    LoadNow("Life");
+    te->Frames(1);
+    TakeEvents();
+    GameObject* first = FindByPath("First");
+    GameObject* child = FindByPath("First/Child");
+    GameObject* asleep = FindByPath("Asleep");
+    GameObject* asleepChild = FindByPath("Asleep/AsleepChild");
+    ASSERT_TRUE(first && child && asleep && asleepChild);
+    // Child gets a child of its own, so that the move carries a subtree.
+    auto* below = new GameObject("Below");
+    below->transform().SetParent(&child->transform(), false);
+    auto* belowRecorder = below->AddComponent<Recorder>();
+    belowRecorder->label = "below";  // not live yet: no hook has run
+    engine::Lifecycle::MakeLive(*below);
+    te->Frames(1);
+    TakeEvents();
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Lines hooks;    // what the change itself calls
+        Lines updated;  // who runs Update in the frame after it
+        bool childActive, belowActive, asleepChildActive;
+    };
+    const Step steps[] = {
+        {"Child moved under the inactive Asleep",
+         [&] { child->transform().SetParent(&asleep->transform()); },
+         {"child.OnDisable", "below.OnDisable"},
+         {"a.Update", "b.Update", "w.Update"},
+         false,
+         false,
+         false},
+        {"Asleep activated with Child under it",
+         [&] { asleep->SetActive(true); },
+         {"asleep.Awake", "asleep.OnEnable", "asleepChild.Awake", "asleepChild.OnEnable",
+          "child.OnEnable", "below.OnEnable"},
+         {"a.Update", "b.Update", "asleep.Update", "asleepChild.Update", "child.Update",
+          "below.Update", "w.Update"},
+         true,
+         true,
+         true},
+        {"Asleep's child switched off itself",
+         [&] { asleepChild->SetActive(false); },
+         {"asleepChild.OnDisable"},
+         {"a.Update", "b.Update", "asleep.Update", "child.Update", "below.Update", "w.Update"},
+         true,
+         true,
+         false},
+        {"Asleep deactivated",
+         [&] { asleep->SetActive(false); },
+         {"asleep.OnDisable", "child.OnDisable", "below.OnDisable"},
+         {"a.Update", "b.Update", "w.Update"},
+         false,
+         false,
+         false},
+        {"Asleep activated: its child stays off",
+         [&] { asleep->SetActive(true); },
+         {"asleep.OnEnable", "child.OnEnable", "below.OnEnable"},
+         {"a.Update", "b.Update", "asleep.Update", "child.Update", "below.Update", "w.Update"},
+         true,
+         true,
+         false},
+        {"Child made a root of the scene",
+         [&] { child->transform().SetParent(nullptr); },
+         {},
+         {"a.Update", "b.Update", "asleep.Update", "w.Update", "child.Update", "below.Update"},
+         true,
+         true,
+         false},
+        {"First deactivated, Child moved under it",
+         [&] {
+             first->SetActive(false);
+             child->transform().SetParent(&first->transform());
+         },
+         {"a.OnDisable", "b.OnDisable", "child.OnDisable", "below.OnDisable"},
+         {"asleep.Update", "w.Update"},
+         false,
+         false,
+         false},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(TakeEvents(), step.hooks) << step.what;
+        EXPECT_EQ(child->activeInHierarchy(), step.childActive) << step.what;
+        EXPECT_EQ(below->activeInHierarchy(), step.belowActive) << step.what;
+        EXPECT_EQ(asleepChild->activeInHierarchy(), step.asleepChildActive) << step.what;
+        EXPECT_EQ(belowRecorder->isActiveAndEnabled(), step.belowActive) << step.what;
+        te->Frames(1);
+        Lines updated;
+        for (const std::string& e : TakeEvents())
+            if (e.ends_with(".Update")) updated.push_back(e);
+        EXPECT_EQ(updated, step.updated) << step.what;
+    }
+    EXPECT_EQ(te->Log(), Lines{});
+}
+
+TEST_F(LifecycleTest, WhatAHookSwitchesOnOrAddsJoinsTheNextPhaseNotTheOneUnderWay) {
+    OneFixedStepPerFrame();
+    LoadNow("Life");
+    Recorder* off = RecorderAt("Off");
+    off->SetEnabled(true);
+    te->Frames(1);  // off starts
+    off->SetEnabled(false);
+    te->Frames(1);
+    TakeEvents();
+    Ref<Recorder> added;
+    OnHook() = [&](Recorder& r, std::string_view hook) {
+        if (r.label != "a" || hook != "Update" || r.updates != 3) return;
+        // Off comes after First in the scene: already started, it misses this
+        // Update (gathered before) but not this frame's LateUpdate.
+        off->SetEnabled(true);
+        // A new component wakes at once and starts before its first Update, next frame.
+        auto made = std::make_unique<Recorder>();
+        made->label = "new";
+        added = static_cast<Recorder*>(FindByPath("Watcher")->AddComponent(std::move(made)));
+    };
+    te->Frames(1);
+    auto events = TakeEvents();
+    EXPECT_EQ(Only(events, "off"), (Lines{"off.OnEnable", "off.LateUpdate", "off.OnGUI"}));
+    EXPECT_EQ(Only(events, "new"), (Lines{"new.Awake", "new.OnEnable"}));
+    te->Frames(1);
+    events = TakeEvents();
+    EXPECT_EQ(Only(events, "off"),
+              (Lines{"off.FixedUpdate", "off.Update", "off.LateUpdate", "off.OnGUI"}));
+    EXPECT_EQ(Only(events, "new"),
+              (Lines{"new.Start", "new.FixedUpdate", "new.Update", "new.LateUpdate", "new.OnGUI"}));
+    // Disabled in LateUpdate by an earlier component: no OnGUI for it either.
+    OnHook() = [&](Recorder& r, std::string_view hook) {
+        if (r.label == "a" && hook == "LateUpdate") off->SetEnabled(false);
+    };
+    te->Frames(1);
+    EXPECT_EQ(Only(TakeEvents(), "off"), (Lines{"off.FixedUpdate", "off.Update", "off.OnDisable"}));
+    EXPECT_EQ(te->Log(), Lines{});
 }
 
 TEST_F(LifecycleTest, DestructionHappensAtTheEndOfTheFrame) {

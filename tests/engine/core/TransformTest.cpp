@@ -1,9 +1,13 @@
-// Transform: world values through a parent chain, the Euler convention and
-// re-parenting with or without keeping the world placement.
+// Transform: world values through a parent chain, the Euler convention,
+// re-parenting with or without keeping the world placement, and world values
+// kept between reads that follow every change up the chain.
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
@@ -187,6 +191,126 @@ TEST(TransformTest, AnObjectCannotMoveUnderItsOwnChild) {
     EXPECT_NE(lines[0].text.find("'Child'"), std::string::npos) << lines[0].text;
     EXPECT_EQ(child->parent(), &root);
     EXPECT_EQ(grandchild->parent(), child);
+}
+
+/// The world matrix made from scratch from the local values up the chain.
+glm::mat4 ComposedFromScratch(const Transform& t) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition) *
+                      glm::mat4_cast(t.localRotation) * glm::scale(glm::mat4(1.0f), t.localScale);
+    return t.parent() ? ComposedFromScratch(*t.parent()) * local : local;
+}
+
+/// Every world value `t` answers matches the chain's local values as they are now.
+void ExpectCurrentWorld(const Transform& t, const std::string& what) {
+    glm::mat4 m = ComposedFromScratch(t);
+    glm::mat4 got = t.localToWorldMatrix();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(got[c][r], m[c][r], kEps) << what << " matrix [" << c << "][" << r << "]";
+    ExpectNear(t.position(), glm::vec3(m[3]), what + ": position");
+    ExpectNear(t.TransformPoint({0, 0, 1}), glm::vec3(m * glm::vec4(0, 0, 1, 1)), what + ": point");
+    glm::vec3 scale{1.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    for (const Transform* a = &t; a; a = a->parent()) {
+        scale = a->localScale * scale;
+        rotation = a->localRotation * rotation;
+    }
+    ExpectNear(t.lossyScale(), scale, what + ": scale");
+    ExpectSameRotation(t.rotation(), rotation, what + ": rotation");
+}
+
+TEST(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
+    // Root -> Mid -> Leaf, and Side beside Mid. Every world value is read
+    // before each change, so what is read after it must not be the kept one.
+    GameObject root("Root");
+    root.transform().localPosition = {1, 2, 3};
+    root.transform().SetLocalEulerAngles({10, 20, 0});
+    GameObject* mid = AddChild(root, "Mid", {0, 1, 0}, {0, 45, 0}, {2, 2, 2});
+    GameObject* leaf = AddChild(*mid, "Leaf", {1, 0, 1}, {0, 0, 30}, {1, 1, 1});
+    GameObject* side = AddChild(root, "Side", {-1, 0, 0}, {0, 0, 0}, {1, 1, 1});
+    Transform& r = root.transform();
+    Transform& m = mid->transform();
+    Transform& l = leaf->transform();
+
+    enum class Leaf { Moves, Stays, Either };  // Either: kept in place up to rounding
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Leaf leaf;
+    };
+    const Change changes[] = {
+        {"root position written", [&] { r.localPosition.x += 5; }, Leaf::Moves},
+        {"root rotation written",
+         [&] {
+             r.localRotation = engine::QuatFromEuler({0, 90, 0});
+         },
+         Leaf::Moves},
+        {"root scale written",
+         [&] {
+             r.localScale = {1, 3, 1};
+         },
+         Leaf::Moves},
+        {"mid turned",
+         [&] {
+             m.Rotate({0, 30, 0});
+         },
+         Leaf::Moves},
+        {"mid placed in the world",
+         [&] {
+             m.SetPosition({4, 4, 4});
+         },
+         Leaf::Moves},
+        {"the same values written again",
+         [&] {
+             glm::vec3 same = m.localPosition;
+             m.localPosition = same;
+         },
+         Leaf::Stays},
+        {"side moved",
+         [&] {
+             side->transform().localPosition = {9, 9, 9};
+         },
+         Leaf::Stays},
+        {"leaf moved itself",
+         [&] {
+             l.localPosition = {0, 0, -2};
+         },
+         Leaf::Moves},
+        {"leaf moved under side, staying put", [&] { l.SetParent(&side->transform(), true); },
+         Leaf::Either},
+        {"mid moved after leaf left it",
+         [&] {
+             m.localPosition = {7, 0, 0};
+         },
+         Leaf::Stays},
+        {"side moved with leaf under it",
+         [&] {
+             side->transform().Rotate({0, 90, 0});
+         },
+         Leaf::Moves},
+        {"leaf moved under mid, keeping its local values", [&] { l.SetParent(&m, false); },
+         Leaf::Moves},
+        {"mid detached from root", [&] { m.SetParent(nullptr, false); }, Leaf::Moves},
+    };
+    for (const Change& change : changes) {
+        ExpectCurrentWorld(l, std::string("before: ") + change.what);
+        ExpectCurrentWorld(side->transform(), std::string("before: ") + change.what);
+        std::uint64_t before = l.worldVersion();
+        EXPECT_EQ(l.worldVersion(), before) << "reading again is no change: " << change.what;
+        change.apply();
+        ExpectCurrentWorld(l, change.what);
+        ExpectCurrentWorld(m, change.what);
+        ExpectCurrentWorld(side->transform(), change.what);
+        if (change.leaf != Leaf::Either) {
+            EXPECT_EQ(l.worldVersion() != before, change.leaf == Leaf::Moves) << change.what;
+        }
+    }
+    // Versions are never shared: each transform's differs from every other's.
+    const std::set<std::uint64_t> others{r.worldVersion(), m.worldVersion(),
+                                         side->transform().worldVersion(), l.worldVersion()};
+    EXPECT_EQ(others.size(), 4u);
+    EXPECT_EQ(others.count(0), 0u);
+    delete mid;  // detached from root above, so nothing else owns it
 }
 
 }  // namespace

@@ -153,7 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"BrokenPrefabRef",
                    {"'Crate'", "EngineTestProbe.prefab", "prefabs/Broken.json", "'Shard'",
                     "EngineTestProbe.count"}},
-        BrokenCase{"MissingFile", {"cannot open"}}),
+        BrokenCase{"MissingFile", {"cannot open"}},
+        // Among same-named siblings the line names the one that is wrong.
+        BrokenCase{"SiblingField",
+                   {"'Intruder/Crate[2]/Lid[1]'", "EngineTestProbe.sped", "unknown field"}},
+        BrokenCase{"SiblingRef",
+                   {"'Intruder/Crate[2]'", "EngineTestProbe.buddy", "Intruder/Crate[3]"}}),
     [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_F(SceneFileTest, ABrokenSceneAskedForAsynchronouslyLeavesTheLoadedOne) {
