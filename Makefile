@@ -61,8 +61,11 @@ clang-check: setup
 	cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-clang -j $(JOBS)
 
+# BENCH_BASE=path/to/an/older/encore times that binary's start-up side by side.
+BENCH_BASE ?=
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@echo "== bench/startup.py"; python3 bench/startup.py $(BUILD)/encore $(if $(BENCH_BASE),--base $(BENCH_BASE))
 
 # libFuzzer harnesses for every reader (tests/fuzz), run side by side for
 # FUZZ_SECONDS each from the shipped assets, the test fixtures and tests/fuzz/seeds.
