@@ -65,6 +65,7 @@ clang-check: setup
 BENCH_BASE ?=
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@bash scripts/frame-instructions.sh $(BUILD)/encore
 	@echo "== bench/startup.py"; python3 bench/startup.py $(BUILD)/encore $(if $(BENCH_BASE),--base $(BENCH_BASE))
 
 # libFuzzer harnesses for every reader (tests/fuzz), run side by side for

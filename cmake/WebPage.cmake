@@ -18,12 +18,16 @@ target_link_options(encore PRIVATE
 set_property(TARGET encore APPEND PROPERTY LINK_DEPENDS ${ENCORE_PRE_JS})
 
 file(GLOB_RECURSE ENCORE_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+# The code's own texts (the caption's note mark, say) need their glyphs too.
+file(GLOB_RECURSE ENCORE_CODE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.h
+     ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.h ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/encore.data ${CMAKE_BINARY_DIR}/encore-data.js
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
           python3 ${CMAKE_SOURCE_DIR}/scripts/web-assets.py ${CMAKE_SOURCE_DIR}/assets
-          ${CMAKE_BINARY_DIR}/assets-web ${CMAKE_BINARY_DIR}
-  DEPENDS ${ENCORE_ASSET_FILES} ${CMAKE_SOURCE_DIR}/scripts/web-assets.py
+          ${CMAKE_BINARY_DIR}/assets-web ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/game
+          ${CMAKE_SOURCE_DIR}/engine
+  DEPENDS ${ENCORE_ASSET_FILES} ${ENCORE_CODE_FILES} ${CMAKE_SOURCE_DIR}/scripts/web-assets.py
   COMMENT "Packing the web build's assets (clips as Ogg Vorbis, fonts subset)")
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/index.html

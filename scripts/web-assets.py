@@ -5,13 +5,15 @@ packs it into encore.data (with its loader, encore-data.js) for the page.
 - WAV clips become Ogg Vorbis (oggenc, from Debian's vorbis-tools), and every
   scene, prefab and list that names a clip names the .ogg instead;
 - the fonts keep only the glyphs the game can show (pyftsubset, from Debian's
-  fonttools): printable ASCII, which is all the code writes, and any
-  other character the asset files use.
+  fonttools): printable ASCII, any other character the asset files use, and
+  any the code in CODE_DIR writes (as itself or as a \\u escape, such as the
+  caption's note mark).
 
-usage: web-assets.py ASSETS STAGE OUT_DIR
+usage: web-assets.py ASSETS STAGE OUT_DIR [CODE_DIR...]
 """
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -89,6 +91,20 @@ def json_strings(value):
             yield from json_strings(item)
 
 
+def code_characters(folders) -> str:
+    """Every non-ASCII character the C++ sources hold, escapes decoded."""
+    characters = set()
+    escape = re.compile(r"\\u([0-9A-Fa-f]{4})|\\U([0-9A-Fa-f]{8})")
+    for folder in folders:
+        for source in sorted(folder.rglob("*")):
+            if source.suffix not in (".cpp", ".h"):
+                continue
+            text = source.read_text(encoding="utf-8")
+            characters.update(c for c in text if ord(c) > 0x7F)
+            characters.update(chr(int(a or b, 16)) for a, b in escape.findall(text))
+    return "".join(sorted(characters))
+
+
 def subset_fonts(assets: Path, stage: Path, characters: str, wanted: set):
     codes = {c for c in range(0x20, 0x7F)} | {ord(c) for c in characters if ord(c) >= 0x20}
     codes.add(0xFFFD)  # what a missing glyph is drawn as
@@ -113,14 +129,15 @@ def remove_stale(stage: Path, wanted: set):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) < 4:
         sys.exit(__doc__)
-    assets, stage, out = (Path(a).resolve() for a in sys.argv[1:])
+    assets, stage, out = (Path(a).resolve() for a in sys.argv[1:4])
+    code = [Path(a).resolve() for a in sys.argv[4:]]
     if not (assets / "project.json").is_file():
         sys.exit(f"web-assets: {assets} has no project.json")
     stage.mkdir(parents=True, exist_ok=True)
     clips, wanted = copy_tree(assets, stage)
-    characters = write_json(assets, stage, clips, wanted)
+    characters = write_json(assets, stage, clips, wanted) + code_characters(code)
     subset_fonts(assets, stage, characters, wanted)
     remove_stale(stage, wanted)
     env = dict(os.environ, NODE_PATH="/usr/share/nodejs")

@@ -27,8 +27,13 @@ typedef void (*LPALCDEVICERESUMESOFT)(ALCdevice* device);
 namespace engine {
 namespace {
 
-// The loopback device mixes what a phone's output would: 44.1 kHz, 16-bit stereo.
-constexpr int kLoopbackRate = 44100;
+// Nobody hears the loopback device: it mixes only so that sources move on and
+// clips end on time, so it mixes as little as keeps that right. One float
+// channel (no dither, no limiter) at 11.025 kHz: a quarter of 44.1 kHz and
+// half of 22.05 kHz, so clips at those rates advance by whole samples and
+// read back their positions exactly; positions move in steps of 1/11025 s.
+// Mixing 44.1 kHz stereo here cost half of a headless frame.
+constexpr int kLoopbackRate = 11025;
 [[maybe_unused]] constexpr int kRenderChunk = 1024;  // frames per alcRenderSamplesSOFT call
 // The most a frame mixes on the loopback device. A longer frame (a debugger
 // stop, a huge fixed step) moves the sources on by the rest without mixing it,
@@ -66,7 +71,7 @@ struct AudioSystem::Impl {
     /// Unscaled time already rendered, and the part of a sample frame not yet rendered.
     double renderedUntil = 0.0;
     double pendingFrames = 0.0;
-    std::vector<int16_t> scratch;
+    std::vector<float> scratch;
 
     struct Buffer {
         std::shared_ptr<AudioClip> clip;  // kept so that the key never names another clip
@@ -103,22 +108,21 @@ struct AudioSystem::Impl {
         if (!open || !supported || !renderSamples) return false;
         device = open(nullptr);
         if (!device) return false;
-        if (!supported(device, kLoopbackRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT))
-            return CloseDevice();
+        if (!supported(device, kLoopbackRate, ALC_MONO_SOFT, ALC_FLOAT_SOFT)) return CloseDevice();
         // No head-related filtering: the mix stays the same on every machine.
         const ALCint attributes[] = {ALC_FREQUENCY,
                                      kLoopbackRate,
                                      ALC_FORMAT_CHANNELS_SOFT,
-                                     ALC_STEREO_SOFT,
+                                     ALC_MONO_SOFT,
                                      ALC_FORMAT_TYPE_SOFT,
-                                     ALC_SHORT_SOFT,
+                                     ALC_FLOAT_SOFT,
                                      ALC_HRTF_SOFT,
                                      ALC_FALSE,
                                      0};
         context = alcCreateContext(device, attributes);
         if (!context) return CloseDevice();
         loopback = true;
-        scratch.resize(static_cast<size_t>(kRenderChunk) * 2);
+        scratch.resize(static_cast<size_t>(kRenderChunk));
         return true;
 #endif
     }

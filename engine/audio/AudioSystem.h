@@ -1,6 +1,7 @@
 // OpenAL Soft: a real output device where one opens, otherwise (and always in
 // headless and offscreen runs) the loopback device, rendered every frame by
-// the unscaled frame time so that clips end on time even in silence.
+// the unscaled frame time so that clips end on time even in silence (at a low
+// rate, as nobody listens to it).
 #pragma once
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "engine/model/GltfImport.h"
 
 // tinygltf is compiled here and nowhere else. Images are decoded by Debian's
-// compiled stb_image; we never write glTF files and never read images from
-// outside the .glb.
+// compiled stb_image; we never write glTF files and never read images or
+// buffers from outside the .glb (its file callbacks refuse every path).
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #define TINYGLTF_NO_INCLUDE_STB_IMAGE
@@ -297,6 +297,26 @@ bool LoadImageLater(tinygltf::Image* image, int index, std::string* err, std::st
     if (image->bufferView >= 0) return true;
     return tinygltf::LoadImageData(image, index, err, warn, width, height, bytes, size, nullptr);
 }
+
+/// tinygltf's file access for a buffer whose uri names a file: a model may name
+/// any path ("../../secret", "/proc/..."), so nothing is read and the first
+/// name is kept for the refusal. Every asset read goes through ReadAssetBytes.
+struct NoFiles {
+    std::string named;
+
+    static bool Exists(const std::string&, void*) { return true; }
+    static std::string Expand(const std::string& path, void*) { return path; }
+    static bool Read(std::vector<unsigned char>*, std::string* err, const std::string& path,
+                     void* self) {
+        auto& files = *static_cast<NoFiles*>(self);
+        if (files.named.empty()) files.named = path;
+        if (err) *err = "not read";
+        return false;
+    }
+    static bool Write(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+        return false;
+    }
+};
 
 /// Checks every buffer view, accessor, image, skin and mesh reference against
 /// what is really there, before any of their data is read. Returns "" or the
@@ -764,10 +784,17 @@ std::string ImportGlb(const std::vector<unsigned char>& bytes, const std::string
     try {
         tinygltf::TinyGLTF loader;
         loader.SetImageLoader(LoadImageLater, nullptr);
+        NoFiles files;
+        loader.SetFsCallbacks(
+            {&NoFiles::Exists, &NoFiles::Expand, &NoFiles::Read, &NoFiles::Write, &files});
         tinygltf::Model g;
         std::string error, warning;
         bool ok = loader.LoadBinaryFromMemory(&g, &error, &warning, bytes.data(),
                                               static_cast<unsigned int>(bytes.size()));
+        if (!files.named.empty())
+            return OneLine(
+                fmt::format("a buffer names the outside file '{}'; a .glb must carry its own data",
+                            files.named));
         if (!ok) return OneLine(error.empty() ? "cannot read the glTF data" : error);
         if (std::string e = CheckEntries(g); !e.empty()) return e;
         if (std::string e = DecodeImages(g); !e.empty()) return e;

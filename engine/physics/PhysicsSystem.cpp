@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -67,18 +66,33 @@ Rigidbody* BodyOfObject(const btCollisionObject* object) {
     return static_cast<Rigidbody*>(object->getUserPointer());
 }
 
+/// The collision group of a layer: its bit (none for a layer out of range,
+/// which no mask holds).
+int LayerGroup(int layer) {
+    return layer >= 0 && layer < 32 ? static_cast<int>(1u << layer) : 0;
+}
+
+/// True when `above` is `o` or one of its parents.
+bool IsAtOrAbove(const GameObject& above, const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p == &above) return true;
+    return false;
+}
+
 /// Pairs are looked at only when one side moves with a body, and never two
 /// parts of the same body. Each object's user pointer is its body or nullptr.
+/// The collision groups are the layers, for the queries: every layer touches
+/// every other, so contacts do not look at them.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
-            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
-            return false;
         void* bodyA = static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer();
         void* bodyB = static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer();
         return (bodyA || bodyB) && bodyA != bodyB;
     }
 };
+
+/// The system the last Current() found (cleared when it goes).
+PhysicsSystem* lastFound = nullptr;
 
 }  // namespace
 
@@ -105,6 +119,7 @@ PhysicsSystem::PhysicsSystem(World& w) : world(w) {
 }
 
 PhysicsSystem::~PhysicsSystem() {
+    if (lastFound == this) lastFound = nullptr;
     for (auto& b : bodies) {
         b->rigidbody->body = nullptr;
         if (b->body->isInWorld()) dynamics->removeRigidBody(b->body.get());
@@ -114,7 +129,11 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 PhysicsSystem* PhysicsSystem::Current() {
-    return World::HasCurrent() ? World::Current().Find<PhysicsSystem>() : nullptr;
+    if (!World::HasCurrent()) return nullptr;
+    World& w = World::Current();
+    // Every query asks; the world's lookup by type costs more than a short ray.
+    if (!lastFound || &lastFound->world != &w) lastFound = w.Find<PhysicsSystem>();
+    return lastFound;
 }
 
 PhysicsSystem::ColliderEntry* PhysicsSystem::Find(const Collider& c) {
@@ -216,7 +235,9 @@ void PhysicsSystem::Rebuild() {
     for (auto& b : bodies) {
         b->compound = std::make_unique<btCompoundShape>();
         b->body->setCollisionShape(b->compound.get());
+        b->group = 0;
     }
+    watched.clear();
     for (auto& c : colliders) {
         Collider& collider = *c->collider;
         glm::vec3 scale = collider.transform().lossyScale();
@@ -226,12 +247,22 @@ void PhysicsSystem::Rebuild() {
             c->shapeBuilt = true;
             if (c->shape) c->shape->setUserPointer(&collider);
         }
+        c->stamp.Take(collider.gameObject());
+        c->lastCenter = collider.center;
+        Watched& w = watched.emplace_back();
+        w.owner = &collider.gameObject();
+        w.entry = c.get();
+        w.layer = w.owner->layer;
+        w.group = LayerGroup(w.layer);
         c->body = BodyOf(&collider);
+        c->bodyEntry = nullptr;
         if (!c->shape) continue;
         if (c->body && !collider.isTrigger && !collider.staticOnly()) {
             BodyEntry& b = *Find(*c->body);
+            c->bodyEntry = &b;
             c->lastPose = Relative(ObjectPose(c->body->transform()), ColliderPose(collider));
             b.compound->addChildShape(ToBt(c->lastPose), c->shape.get());
+            b.group |= w.group;
             continue;
         }
         auto object = std::make_unique<btCollisionObject>();
@@ -244,12 +275,26 @@ void PhysicsSystem::Rebuild() {
         object->setCollisionFlags(flags);
         object->setUserPointer(c->body);
         object->forceActivationState(DISABLE_DEACTIVATION);
-        dynamics->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
-                                     btBroadphaseProxy::AllFilter);
+        dynamics->addCollisionObject(object.get(), w.group, btBroadphaseProxy::AllFilter);
         c->object = std::move(object);
     }
     for (auto& b : bodies)
         PlaceBody(*b);
+}
+
+void PhysicsSystem::Regroup() {
+    for (auto& b : bodies)
+        b->group = 0;
+    for (Watched& w : watched) {
+        w.group = LayerGroup(w.layer);
+        if (w.entry->object)
+            w.entry->object->getBroadphaseHandle()->m_collisionFilterGroup = w.group;
+        else if (w.entry->bodyEntry)
+            w.entry->bodyEntry->group |= w.group;
+    }
+    for (auto& b : bodies)
+        if (btBroadphaseProxy* proxy = b->body->getBroadphaseHandle())
+            proxy->m_collisionFilterGroup = b->group;
 }
 
 void PhysicsSystem::PlaceBody(BodyEntry& e) {
@@ -257,6 +302,7 @@ void PhysicsSystem::PlaceBody(BodyEntry& e) {
     btRigidBody& body = *e.body;
     e.kinematic = rb.isKinematic;
     e.lastPose = ObjectPose(rb.transform());
+    e.stamp.Take(rb.gameObject());
     body.setWorldTransform(ToBt(e.lastPose));
     body.setInterpolationWorldTransform(ToBt(e.lastPose));
     btVector3 inertia(0.0f, 0.0f, 0.0f);
@@ -271,7 +317,7 @@ void PhysicsSystem::PlaceBody(BodyEntry& e) {
     body.setUserPointer(&rb);
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.forceActivationState(DISABLE_DEACTIVATION);
-    dynamics->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    dynamics->addRigidBody(&body, e.group, btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsSystem::ApplySettings(BodyEntry& e, float dt) {
@@ -298,13 +344,22 @@ void PhysicsSystem::ApplySettings(BodyEntry& e, float dt) {
 }
 
 void PhysicsSystem::SyncTransforms() {
-    for (auto& c : colliders)
-        if (c->shapeBuilt && c->collider->transform().lossyScale() != c->shapeScale) dirty = true;
+    Sync(kAllLayers);
+}
+
+void PhysicsSystem::Sync(int layers) {
     for (auto& b : bodies)
         if (b->rigidbody->isKinematic != b->kinematic) dirty = true;
     if (dirty) Rebuild();
 
+    // What the layers leave out keeps its old place for now: nothing on them
+    // can be hit, and the broadphase drops them before looking at it.
+    const bool all = layers == kAllLayers;
     for (auto& b : bodies) {
+        if (!all && !(b->group & layers)) continue;
+        const GameObject& o = b->rigidbody->gameObject();
+        if (b->stamp.Matches(o)) continue;
+        b->stamp.Take(o);
         Pose now = ObjectPose(b->rigidbody->transform());
         if (now == b->lastPose) continue;
         b->body->setWorldTransform(ToBt(now));
@@ -313,19 +368,40 @@ void PhysicsSystem::SyncTransforms() {
         b->lastPose = now;
         dynamics->updateSingleAabb(b->body.get());
     }
-    for (auto& c : colliders) {
+    for (const Watched& w : watched) {
+        const GameObject& o = *w.owner;
+        if (o.layer != w.layer) {
+            // Another layer is another group, for the collider and its body:
+            // placed again, then synced from the start with the new groups.
+            for (Watched& other : watched)
+                other.layer = other.owner->layer;
+            Regroup();
+            Sync(layers);
+            return;
+        }
+        if (!all && !(w.group & layers)) continue;
+        ColliderEntry* c = w.entry;
+        Collider& collider = *c->collider;
+        if (c->stamp.Matches(o) && collider.center == c->lastCenter) continue;
+        // A new scale needs a new shape, and a collider no longer under its
+        // body leaves the compound: the world is rebuilt below.
+        if (collider.transform().lossyScale() != c->shapeScale ||
+            (c->bodyEntry && !IsAtOrAbove(c->body->gameObject(), o))) {
+            dirty = true;
+            continue;
+        }
+        c->stamp.Take(o);
+        c->lastCenter = collider.center;
         if (!c->shape) continue;
         if (c->object) {
-            Pose now = ColliderPose(*c->collider);
+            Pose now = ColliderPose(collider);
             if (now == c->lastPose) continue;
             c->object->setWorldTransform(ToBt(now));
             c->object->setInterpolationWorldTransform(ToBt(now));
             c->lastPose = now;
             dynamics->updateSingleAabb(c->object.get());
-        } else if (c->body) {
-            BodyEntry* b = Find(*c->body);
-            if (!b) continue;
-            Pose local = Relative(b->lastPose, ColliderPose(*c->collider));
+        } else if (BodyEntry* b = c->bodyEntry) {
+            Pose local = Relative(b->lastPose, ColliderPose(collider));
             if (local == c->lastPose) continue;
             for (int i = 0; i < b->compound->getNumChildShapes(); ++i)
                 if (b->compound->getChildShape(i) == c->shape.get())
@@ -334,6 +410,7 @@ void PhysicsSystem::SyncTransforms() {
             dynamics->updateSingleAabb(b->body.get());
         }
     }
+    if (dirty) Rebuild();
 }
 
 void PhysicsSystem::WriteBack() {
@@ -344,6 +421,7 @@ void PhysicsSystem::WriteBack() {
         t.SetPosition(pose.position);
         t.SetRotation(pose.rotation);
         b->lastPose = ObjectPose(t);  // as the Transform keeps it, so it reads as unmoved
+        b->stamp.Take(b->rigidbody->gameObject());
     }
 }
 
@@ -450,8 +528,10 @@ bool PhysicsSystem::QueryAccepts(const Collider* c, LayerMask mask,
 
 namespace {
 
-void FillHit(RaycastHit& hit, const Collider* c, const glm::vec3& point, const glm::vec3& normal,
-             float distance) {
+/// `object` is what Bullet hit: its user pointer is the collider's body, the
+/// one attachedRigidbody() would find (the world was synced just before).
+void FillHit(RaycastHit& hit, const Collider* c, const btCollisionObject* object,
+             const glm::vec3& point, const glm::vec3& normal, float distance) {
     auto* collider = const_cast<Collider*>(c);
     hit.collider = collider;
     hit.gameObject = &collider->gameObject();
@@ -459,7 +539,12 @@ void FillHit(RaycastHit& hit, const Collider* c, const glm::vec3& point, const g
     float length = glm::length(normal);
     hit.normal = length > 0.0f ? normal / length : normal;
     hit.distance = distance;
-    hit.rigidbody = collider->attachedRigidbody();
+    hit.rigidbody = BodyOfObject(object);
+}
+
+/// The layers a query on `mask` can hit, as its broadphase filter.
+int QueryLayers(LayerMask mask) {
+    return mask.value & ~(1 << LayerMask::kIgnoreRaycastLayer);
 }
 
 }  // namespace
@@ -467,19 +552,25 @@ void FillHit(RaycastHit& hit, const Collider* c, const glm::vec3& point, const g
 bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                             LayerMask mask, RaycastHit& hit, QueryTriggerInteraction triggers) {
     float length = glm::length(direction);
-    if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
-    SyncTransforms();
+    const int layers = QueryLayers(mask);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f) || layers == 0) return false;
+    Sync(layers);
     float reach = std::min(maxDistance, kLongestRay);
     glm::vec3 to = origin + direction / length * reach;
 
+    // The broadphase leaves out the layers off the mask; a body's compound
+    // may mix layers, and triggers are hit or not by the query's choice, so
+    // each shape is still asked.
     struct Closest : btCollisionWorld::RayResultCallback {
-        std::function<bool(const Collider*)> accepts;
+        const PhysicsSystem* physics = nullptr;
+        LayerMask mask;
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
         const Collider* collider = nullptr;
         btVector3 normal;
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool worldNormal) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             const Collider* c = ColliderOf(r.m_collisionObject, child);
-            if (!accepts(c)) return m_closestHitFraction;
+            if (!physics->QueryAccepts(c, mask, triggers)) return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
             collider = c;
@@ -489,11 +580,16 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
             return r.m_hitFraction;
         }
     } result;
-    result.accepts = [&](const Collider* c) { return QueryAccepts(c, mask, triggers); };
+    result.physics = this;
+    result.mask = mask;
+    result.triggers = triggers;
+    result.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+    result.m_collisionFilterMask = layers;
     dynamics->rayTest(ToBt(origin), ToBt(to), result);
     if (!result.collider) return false;
     float f = result.m_closestHitFraction;
-    FillHit(hit, result.collider, origin + (to - origin) * f, ToGlm(result.normal), reach * f);
+    FillHit(hit, result.collider, result.m_collisionObject, origin + (to - origin) * f,
+            ToGlm(result.normal), reach * f);
     return true;
 }
 
@@ -501,22 +597,27 @@ bool PhysicsSystem::SphereCast(const glm::vec3& origin, float radius, const glm:
                                float maxDistance, LayerMask mask, RaycastHit& hit,
                                QueryTriggerInteraction triggers) {
     float length = glm::length(direction);
-    if (!(length > 0.0f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
-    SyncTransforms();
+    const int layers = QueryLayers(mask);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f) || !(radius > 0.0f) || layers == 0) return false;
+    Sync(layers);
     float reach = std::min(maxDistance, kLongestRay);
     glm::vec3 to = origin + direction / length * reach;
 
     struct Closest : btCollisionWorld::ConvexResultCallback {
-        std::function<bool(const Collider*)> accepts;
+        const PhysicsSystem* physics = nullptr;
+        LayerMask mask;
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
         const Collider* collider = nullptr;
+        const btCollisionObject* object = nullptr;
         btVector3 point, normal;
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                                  bool worldNormal) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             const Collider* c = ColliderOf(r.m_hitCollisionObject, child);
-            if (!accepts(c)) return m_closestHitFraction;
+            if (!physics->QueryAccepts(c, mask, triggers)) return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
             collider = c;
+            object = r.m_hitCollisionObject;
             point = r.m_hitPointLocal;
             normal = worldNormal ? r.m_hitNormalLocal
                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() *
@@ -524,14 +625,19 @@ bool PhysicsSystem::SphereCast(const glm::vec3& origin, float radius, const glm:
             return r.m_hitFraction;
         }
     } result;
-    result.accepts = [&](const Collider* c) { return QueryAccepts(c, mask, triggers); };
+    result.physics = this;
+    result.mask = mask;
+    result.triggers = triggers;
+    result.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+    result.m_collisionFilterMask = layers;
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform until(btQuaternion::getIdentity(), ToBt(to));
     dynamics->convexSweepTest(&sphere, from, until, result);
     if (!result.collider) return false;
     float f = result.m_closestHitFraction;
-    FillHit(hit, result.collider, ToGlm(result.point), ToGlm(result.normal), reach * f);
+    FillHit(hit, result.collider, result.object, ToGlm(result.point), ToGlm(result.normal),
+            reach * f);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <stb/stb_truetype.h>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -63,6 +64,7 @@ bool TextAtlas::Load(const std::string& assetsFolder, const std::string& fontFil
     }
     // The parsed font points into the bytes, which a move leaves where they are.
     font = std::move(bytes);
+    fontName = fontFile;
     info = std::move(parsed);
     faces.clear();
     return true;
@@ -215,6 +217,9 @@ const TextAtlas::Face::Glyph& TextAtlas::GlyphFor(Face& f, uint32_t cp) {
     if (info) {
         // Glyph 0 is the font's missing glyph: code points it lacks share one copy.
         const int index = stbtt_FindGlyphIndex(info.get(), static_cast<int>(cp));
+        if (index == 0 && reportedMissing.insert(cp).second)
+            Debug::Warningf("{}: no glyph for U+{:04X}; its missing-glyph box is drawn", fontName,
+                            cp);
         auto first = index == 0 ? f.extra.find(kMissingGlyph) : f.extra.end();
         if (first != f.extra.end()) {
             baked = first->second;

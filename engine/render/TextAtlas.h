@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -74,7 +75,9 @@ class TextAtlas {
     /// The glyph of code point `cp` in `face` (one of this atlas's faces),
     /// baked into it first when it is new (Latin-1 included): a tab is a space, another control
     /// character a '?', and a code point the font has no glyph for shows its
-    /// missing glyph. Should the atlas be full, a '?'. A new glyph can move the
+    /// missing glyph (with one warning per code point that names the font: a
+    /// box where a letter should be is a fault in the font or the text). Should
+    /// the atlas be full, a '?'. A new glyph can move the
     /// others' atlas coordinates (the atlas grows), so read them after laying
     /// out the whole text.
     const Face::Glyph& GlyphFor(Face& face, uint32_t cp);
@@ -89,7 +92,9 @@ class TextAtlas {
     bool Bake(Face& face, int index, Face::Glyph& out);
 
     std::vector<unsigned char> font;
+    std::string fontName;
     std::unique_ptr<stbtt_fontinfo> info;
+    std::unordered_set<uint32_t> reportedMissing;
     std::map<int, std::unique_ptr<Face>> faces;
 };
 

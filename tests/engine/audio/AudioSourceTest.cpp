@@ -2,10 +2,14 @@
 // ends when its length has passed, loops keep going, Play restarts, Stop and
 // volume behave, pausing holds time still, and the `audio` command lists them.
 #include <cmath>
+#include <cstdint>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/AutomationCommands.h"
@@ -26,7 +30,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 class AudioSourceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // Half a second at the loopback device's own rate, so nothing is resampled.
+        // Half a second at a phone's usual rate: the loopback device mixes at a
+        // lower one, so this clip is resampled as a real device's would be.
         WriteFile(assets.path() + "/audio/half.wav", WavBytes({1, 44100, 16, 22050}));
         WriteProject(assets.path(), R"([
             { "name": "Speaker", "components": [ { "type": "AudioSource", "clip": "audio/half.wav" } ] },
@@ -65,6 +70,29 @@ TEST_F(AudioSourceTest, AClipEndsWhenItsLengthHasPassed) {
     te->Frames(9);  // 0.55 s
     EXPECT_FALSE(speaker->isPlaying());
     EXPECT_EQ(speaker->time(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, ClipsOfEveryRateEndWhenTheirLengthHasPassed) {
+    // 2.51 s: playing through frame 150 (2.5 s), over by frame 151 (2.517 s).
+    struct Case {
+        int channels;
+        int sampleRate;
+    };
+    for (const Case& c : {Case{1, 22050}, Case{2, 44100}, Case{1, 48000}, Case{2, 8000},
+                          Case{1, 11025}, Case{1, 96000}}) {
+        SCOPED_TRACE(std::to_string(c.channels) + " channels at " + std::to_string(c.sampleRate));
+        const auto frames = static_cast<size_t>(std::lround(2.51 * c.sampleRate));
+        speaker->clip = engine::AudioClip::FromSamples(
+            std::vector<int16_t>(frames * c.channels, 1000), c.channels, c.sampleRate);
+        speaker->Play();
+        for (int step : {60, 60, 30}) {
+            te->Frames(step);
+            ASSERT_TRUE(speaker->isPlaying());
+        }
+        EXPECT_NEAR(speaker->time(), 150 * kFrame, 1e-3);
+        te->Frames(1);
+        EXPECT_FALSE(speaker->isPlaying());
+    }
 }
 
 TEST_F(AudioSourceTest, ALoopKeepsPlayingUntilItIsSwitchedOff) {

@@ -362,6 +362,11 @@ TEST_F(ModelTest, HostileFilesAreRefusedBeforeTheirDataIsRead) {
              b.gltf["extras"] = deep;
          },
          nullptr, "the JSON nests deeper than 64 levels"},
+        {"buffer that names a file outside the model",
+         [](GlbBuilder& b) {
+             b.gltf["buffers"].push_back({{"uri", "../../../../etc/hostname"}, {"byteLength", 4}});
+         },
+         nullptr, "a buffer names the outside file '../../../../etc/hostname'"},
         {"BIN chunk longer than the file", nullptr,
          [](std::vector<uint8_t>& bytes) {
              size_t at = 20 + ReadLe32(bytes, 12);

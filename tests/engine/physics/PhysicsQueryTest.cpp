@@ -1,7 +1,8 @@
 // Ray and sphere casts: the closest collider on the mask first, what a hit
 // reports, masks that leave a layer out, the ignore-ray-cast layer, triggers
-// by the project's setting or the caller's choice, and Transforms moved in
-// the same frame.
+// by the project's setting or the caller's choice, and Transforms, parents
+// and layers changed in the same frame.
+#include <functional>
 #include <optional>
 
 #include "engine/physics/LayerMask.h"
@@ -18,6 +19,10 @@ using engine::RaycastHit;
 class PhysicsQueryTest : public PhysicsTest {
   protected:
     int Layer(const char* name) const { return LayerMask::NameToLayer(name); }
+    engine::GameObject* LiveUnder(std::unique_ptr<engine::GameObject> o,
+                                  engine::GameObject* parent) {
+        return testing_support::SpawnObject(std::move(o), &(*te)->scenes.persistentScene(), parent);
+    }
     /// The name of what a ray from the origin along +z hits, or nothing.
     std::optional<std::string> CastForward(
         LayerMask mask, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
@@ -131,6 +136,7 @@ TEST_F(PhysicsQueryTest, AMovedTransformIsHitAtItsNewPlaceInTheSameFrame) {
         box->transform().SetPosition({0, 0, 8});
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << box->name;
+        EXPECT_EQ(hit.rigidbody, box->GetComponent<engine::Rigidbody>()) << box->name;
         EXPECT_NEAR(hit.distance, 7.5f, 1e-3f) << box->name;
         // The next step starts from the new place: the body is not pulled back.
         te->Frames(2);
@@ -138,6 +144,113 @@ TEST_F(PhysicsQueryTest, AMovedTransformIsHitAtItsNewPlaceInTheSameFrame) {
         engine::Destroy(box);
         te->Frames(1);
     }
+}
+
+TEST_F(PhysicsQueryTest, ALayerChangedInTheSameFrameMovesTheColliderInOrOutOfTheMask) {
+    // A body whose compound mixes layers: its own box stays on Default, the
+    // child's layer changes.
+    auto cart = Object("Cart", {0, 0, 5});
+    AddBox(*cart, {1, 1, 0.2f});
+    auto* cartBody = cart->AddComponent<engine::Rigidbody>();
+    cartBody->useGravity = false;
+    engine::GameObject* cartObject = Live(std::move(cart));
+    auto crate = Object("Crate", {0, 0, 1});  // at z = 6, behind the cart's box
+    AddBox(*crate);
+    engine::GameObject* crateObject = LiveUnder(std::move(crate), cartObject);
+    engine::GameObject* wall = Box("Wall", {0, 0, 10});
+    te->Frames(1);
+
+    const LayerMask characters = LayerMask::GetMask({"Character"});
+    struct Step {
+        engine::GameObject* moved;
+        const char* layer;
+        std::optional<std::string> ray, sphere;
+    };
+    for (const Step& step :
+         {Step{nullptr, "Default", std::nullopt, std::nullopt},
+          Step{crateObject, "Character", "Crate", "Crate"},
+          Step{wall, "Character", "Crate", "Crate"}, Step{crateObject, "Default", "Wall", "Wall"},
+          Step{cartObject, "Character", "Cart", "Cart"},
+          Step{wall, "Ignore Raycast", "Cart", "Cart"},
+          Step{cartObject, "Default", std::nullopt, std::nullopt}}) {
+        if (step.moved) step.moved->layer = Layer(step.layer);
+        const std::string what = step.moved ? step.moved->name + " to " + step.layer : "nothing";
+        EXPECT_EQ(CastForward(characters), step.ray) << what;
+        RaycastHit rayHit;
+        if (Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, characters, rayHit)) {
+            EXPECT_EQ(rayHit.rigidbody, rayHit.gameObject == wall ? nullptr : cartBody) << what;
+        }
+        RaycastHit hit;
+        std::optional<std::string> swept;
+        if (Physics::SphereCast({0, 0, 0}, 0.2f, {0, 0, 1}, 100.0f, characters, hit))
+            swept = hit.gameObject->name;
+        EXPECT_EQ(swept, step.sphere) << what;
+    }
+    // The layers are the queries' business: the body still rests against nothing and falls
+    // through nothing, its contacts untouched.
+    te->Frames(2);
+    EXPECT_NEAR(cartObject->transform().position().z, 5.0f, 1e-4f);
+}
+
+TEST_F(PhysicsQueryTest, ColliderMovedThroughItsParentsIsHitWhereItNowIs) {
+    engine::GameObject* rig = Live(Object("Rig", {0, 0, 5}));
+    auto arm = Object("Arm", {0, 0, 0});
+    AddBox(*arm);
+    engine::GameObject* armObject = LiveUnder(std::move(arm), rig);
+    engine::GameObject* stand = Live(Object("Stand", {0, 0, 20}));
+    te->Frames(1);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float distance;  // to the arm's near face
+    };
+    const Step steps[] = {
+        {"the parent moves",
+         [&] {
+             rig->transform().localPosition = {0, 0, 8};
+         },
+         7.5f},
+        {"the parent turns and the arm sits off its centre",
+         [&] {
+             armObject->transform().localPosition = {2, 0, 0};
+             rig->transform().SetLocalEulerAngles({0, -90, 0});  // local +x is world +z
+         },
+         9.5f},
+        {"the parent grows", [&] { rig->transform().localScale = glm::vec3(2); }, 11.0f},
+        {"the arm moves to another parent",
+         [&] {
+             armObject->transform().SetParent(&stand->transform(), false);
+             armObject->transform().localPosition = {0, 0, -3};
+         },
+         16.5f},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << step.what;
+        EXPECT_EQ(hit.gameObject, armObject) << step.what;
+        EXPECT_NEAR(hit.distance, step.distance, 1e-3f) << step.what;
+    }
+}
+
+TEST_F(PhysicsQueryTest, AColliderMovedWhileQueriesLookedAtOtherLayersIsFoundWhereItNowIs) {
+    engine::GameObject* target = Box("Target", {0, 0, 5}, glm::vec3(1), Layer("Character"));
+    te->Frames(1);
+    const LayerMask characters = LayerMask::GetMask({"Character"});
+    const LayerMask others = LayerMask::GetMask({"Default", "Water"});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, characters, hit));
+    target->transform().localPosition = {0, 0, 8};
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, others, hit));
+    target->transform().localPosition = {0, 0, 12};
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, others, hit));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, characters, hit));
+    EXPECT_NEAR(hit.distance, 11.5f, 1e-3f);
+    // And where a frame's step has not carried it: moved back, between two queries.
+    target->transform().localPosition = {0, 0, 3};
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, LayerMask::Everything(), hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/render/TextAtlas.h"
 
 namespace {
@@ -88,6 +89,7 @@ TEST_F(TextAtlasTest, ANewCodePointIsBakedOnceWhenFirstLaidOut) {
 }
 
 TEST_F(TextAtlasTest, ACodePointTheFontLacksShowsItsMissingGlyph) {
+    engine::Debug::TakeLines();
     TextAtlas::Face& face = atlas.FaceFor(40);
     const Glyph& missing = atlas.GlyphFor(face, kPrivateUse);
     const Glyph& other = atlas.GlyphFor(face, kIdeograph);
@@ -98,6 +100,17 @@ TEST_F(TextAtlasTest, ACodePointTheFontLacksShowsItsMissingGlyph) {
     EXPECT_EQ(other.t0, missing.t0);
     EXPECT_NE(missing.s0, question.s0) << "the font's missing glyph, not a question mark";
     EXPECT_NE(Pixels(face, missing), Pixels(face, question));
+
+    // Each code point the font lacks is reported once, naming the font, at any size.
+    atlas.GlyphFor(atlas.FaceFor(20), kPrivateUse);
+    atlas.GlyphFor(atlas.FaceFor(20), kNote);
+    std::vector<std::string> warnings;
+    for (const engine::LogLine& line : engine::Debug::TakeLines())
+        if (line.level == engine::LogLevel::Warning) warnings.push_back(line.text);
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  "fonts/DejaVuSans.ttf: no glyph for U+E000; its missing-glyph box is drawn",
+                  "fonts/DejaVuSans.ttf: no glyph for U+4E00; its missing-glyph box is drawn"}));
 
     // Control characters are question marks and a tab a space, as before.
     EXPECT_EQ(&atlas.GlyphFor(face, 0x07), &question);
