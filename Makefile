@@ -64,7 +64,10 @@ clang-check: setup
 # BENCH_BASE=path/to/an/older/encore times that binary's start-up side by side.
 BENCH_BASE ?=
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@# bench_window needs a window: without a display it runs on a virtual one.
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; \
+	  if [ "$${b##*/}" = bench_window ] && [ -z "$${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; \
+	  then xvfb-run -a -s "-screen 0 1920x1080x24" $$b; else $$b; fi; done
 	@bash scripts/frame-instructions.sh $(BUILD)/encore
 	@echo "== bench/startup.py"; python3 bench/startup.py $(BUILD)/encore $(if $(BENCH_BASE),--base $(BENCH_BASE))
 

@@ -125,6 +125,9 @@ std::optional<std::string> ScreenshotCommand(Engine& engine, std::string_view ar
 }  // namespace
 
 void RegisterMediaCommands(Engine& engine) {
+    // A script may ask for a screenshot between any two frames: a window
+    // keeps each frame readable after showing it.
+    if (auto* render = engine.GetSubsystem<RenderSystem>()) render->KeepFrames(true);
     AddCommands(engine,
                 {{"audio", AudioCommand}, {"ads", AdsCommand}, {"screenshot", ScreenshotCommand}});
 }

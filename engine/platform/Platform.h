@@ -29,6 +29,9 @@ class Platform : public Subsystem {
     /// True while the platform has taken the surface away (the app is in the
     /// background): nothing may be drawn.
     bool inBackground() const { return background; }
+    /// True when drawing into SDL's offscreen surface rather than a window
+    /// (asked for, or a window could not open).
+    bool offscreen() const { return offscreenMode; }
     /// Makes the GL context current on this thread.
     void MakeCurrent();
     /// The window's size in pixels (the surface's, offscreen).

@@ -76,6 +76,25 @@ std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& src, int side) {
     return out;
 }
 
+/// The per-joint boxes of a skinned mesh, read the way the vertex shader reads
+/// the weights: a vertex whose weights add up to almost nothing stays put,
+/// any other moves with each joint it has a weight on.
+void SkinBounds(const Mesh& m, GpuMesh& gm) {
+    constexpr float kUnweighted = 1e-4f;  // the shader's own threshold
+    gm.jointBounds.assign(gm.jointCount, Bounds{});
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        const glm::vec4& w = m.weights[i];
+        if (w.x < 0.0f || w.y < 0.0f || w.z < 0.0f || w.w < 0.0f) gm.unbounded = true;
+        // The GPU adds the weights in its own order: a vertex near the
+        // threshold (or with a weight that is not a number) counts both ways.
+        float total = w.x + w.y + w.z + w.w;
+        if (!(total > 2.0f * kUnweighted)) gm.unweightedBounds.Add(m.positions[i]);
+        if (!(total <= 0.5f * kUnweighted))
+            for (int k = 0; k < 4; ++k)
+                if (w[k] != 0.0f) gm.jointBounds[m.joints[i][k]].Add(m.positions[i]);
+    }
+}
+
 }  // namespace
 
 GpuCache::GpuCache(World& w)
@@ -132,6 +151,9 @@ const GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
         normals = std::move(copy.normals);
     }
 
+    for (const glm::vec3& p : m.positions)
+        gm.bounds.Add(p);
+
     glGenVertexArrays(1, &gm.vao);
     glBindVertexArray(gm.vao);
     auto attribute = [&](GLuint slot, GLuint buffer, int size) {
@@ -155,12 +177,14 @@ const GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
                 m.name, gm.jointCount, kMaxJoints);
             gm.skinned = false;
         }
+        if (gm.skinned) SkinBounds(m, gm);
         gm.buffers.push_back(Upload(GL_ARRAY_BUFFER, m.joints));
         glEnableVertexAttribArray(kSlotJoints);
         glVertexAttribIPointer(kSlotJoints, 4, GL_UNSIGNED_INT, 0, nullptr);
         attribute(kSlotWeights, Upload(GL_ARRAY_BUFFER, m.weights), 4);
     }
     gm.buffers.push_back(Upload(GL_ELEMENT_ARRAY_BUFFER, m.indices));
+    gm.indexCount = static_cast<uint32_t>(m.indices.size());
     glBindVertexArray(0);
     gm.usable = true;
     return &gm;

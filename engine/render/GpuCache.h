@@ -15,6 +15,7 @@
 #include <GLES3/gl3.h>
 
 #include "engine/core/World.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/TextureUse.h"
 
 namespace engine {
@@ -22,7 +23,8 @@ namespace engine {
 struct Mesh;
 struct Texture;
 
-/// A mesh's GPU copy. Buffers follow the CPU mesh's version.
+/// A mesh's GPU copy. Buffers follow the CPU mesh's version. The bounds are
+/// taken from the uploaded data, so culling never needs the CPU mesh again.
 struct GpuMesh {
     std::weak_ptr<Mesh> source;
     int version = -1;
@@ -31,6 +33,18 @@ struct GpuMesh {
     uint32_t jointCount = 0;  ///< highest joint index used, plus one
     GLuint vao = 0;
     std::vector<GLuint> buffers;
+    uint32_t indexCount = 0;  ///< indices uploaded
+    Bounds bounds;            ///< every vertex, in the mesh's own space
+    /// Skinned meshes: per joint, the bind-pose box of the vertices it moves
+    /// (a skinned vertex is a weighted mean of its joints' matrices applied to
+    /// it, so it stays inside the union of these boxes each moved by its
+    /// joint's matrix).
+    std::vector<Bounds> jointBounds;
+    /// Skinned meshes: the vertices with no weight, which the shader leaves
+    /// where they are.
+    Bounds unweightedBounds;
+    /// A negative weight pushes a vertex outside its joints' boxes: never culled.
+    bool unbounded = false;
 };
 
 /// A texture's GPU copy: with its mipmaps for the scene, level 0 alone for the UI.

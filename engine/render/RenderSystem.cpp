@@ -25,16 +25,26 @@ struct RenderSystem::Impl {
     Platform& platform;
     bool ready = false;
 
-    // Every frame is drawn into `drawBuffer`, resolved into `frameBuffer` at
-    // the end of the frame and copied from there to the window, so a
-    // screenshot reads the finished frame whenever it is asked for. With
-    // multisampling the draw buffer's colour and depth hold several samples a
-    // pixel and the resolve averages them (smooth edges); without it the
-    // frame is drawn straight into `frameBuffer`.
+    // A frame that may be read back (offscreen runs, automation) is drawn
+    // into `drawBuffer`, resolved into `frameBuffer` at the end of the frame
+    // and copied from there to the window, so a screenshot reads the finished
+    // frame whenever it is asked for. With multisampling the draw buffer's
+    // colour and depth hold several samples a pixel and the resolve averages
+    // them (smooth edges); without it the frame is drawn straight into
+    // `frameBuffer`. In a window that nothing reads from, a frame without
+    // multisampling is drawn straight into the window's back buffer: the copy
+    // costs a software rasteriser as much as a good part of the frame.
     GLuint frameBuffer = 0, colorBuffer = 0;
     GLuint sampledBuffer = 0, sampledColor = 0;  ///< the multisampled draw target, or 0
     GLuint depthBuffer = 0;
-    GLuint drawBuffer = 0;  ///< sampledBuffer when multisampling, else frameBuffer
+    GLuint drawBuffer = 0;  ///< sampledBuffer when multisampling, else frameBuffer (0: the window)
+    bool sized = false;     ///< the buffers above match the asked size, samples and target
+    bool direct = false;    ///< frames go straight to the window's back buffer
+    bool keepFrames = false;  ///< something reads frames back: draw them into frameBuffer
+    bool presented = false;   ///< the last frame has been shown (a direct one is gone)
+    // What the buffers were made for besides the size and samples.
+    bool builtKeeping = false;
+    int builtWindowWidth = 0, builtWindowHeight = 0;
     int frameWidth = 0, frameHeight = 0;
     int samples = 0;        ///< samples a pixel of the draw buffer; 0: not multisampled
     int askedSamples = -1;  ///< the application's msaaSamples the buffers were made for
@@ -58,6 +68,8 @@ struct RenderSystem::Impl {
 
     bool Open();
     void Close();
+    /// Whether this frame can go straight to the window with the same picture.
+    bool CanDrawDirect(int width, int height, int wantedSamples) const;
     bool BuildPrograms();
     void SizeFrameBuffer();
     void FreeFrameBuffers();
@@ -120,6 +132,7 @@ void RenderSystem::Impl::FreeFrameBuffers() {
     frameBuffer = colorBuffer = sampledBuffer = sampledColor = depthBuffer = drawBuffer = 0;
     frameWidth = frameHeight = samples = 0;
     askedSamples = -1;
+    sized = direct = false;
 }
 
 bool RenderSystem::Impl::BuildPrograms() {
@@ -138,10 +151,35 @@ bool RenderSystem::Impl::BuildPrograms() {
     return true;
 }
 
+bool RenderSystem::Impl::CanDrawDirect(int width, int height, int wantedSamples) const {
+    if (platform.offscreen() || keepFrames || wantedSamples > 0) return false;
+    // The window must hold the frame pixel for pixel (a scaled copy would be
+    // a different picture) with as many bits as the frame buffer has.
+    int w = 0, h = 0;
+    platform.DrawableSize(w, h);
+    if (w != width || h != height) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint red = 0, green = 0, blue = 0, depth = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK,
+                                          GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK,
+                                          GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &green);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK,
+                                          GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &blue);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+    return red >= 8 && green >= 8 && blue >= 8 && depth >= 24;
+}
+
 void RenderSystem::Impl::SizeFrameBuffer() {
     int w = std::max(1, world.app.screenWidth), h = std::max(1, world.app.screenHeight);
     int asked = world.app.msaaSamples;
-    if (frameBuffer && w == frameWidth && h == frameHeight && asked == askedSamples) return;
+    int windowWidth = 0, windowHeight = 0;
+    if (!platform.offscreen()) platform.DrawableSize(windowWidth, windowHeight);
+    if (sized && w == frameWidth && h == frameHeight && asked == askedSamples &&
+        keepFrames == builtKeeping && windowWidth == builtWindowWidth &&
+        windowHeight == builtWindowHeight)
+        return;
     FreeFrameBuffers();
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
@@ -149,6 +187,18 @@ void RenderSystem::Impl::SizeFrameBuffer() {
     // One sample is no multisampling; the device's limit caps the rest.
     wanted = wanted > 1 ? std::min(wanted, static_cast<int>(most)) : 0;
     if (wanted == 1) wanted = 0;
+    builtKeeping = keepFrames;
+    builtWindowWidth = windowWidth;
+    builtWindowHeight = windowHeight;
+    if (CanDrawDirect(w, h, wanted)) {
+        frameWidth = w;
+        frameHeight = h;
+        askedSamples = asked;
+        sized = direct = true;
+        frameDrawn = false;
+        frameResolved = false;
+        return;
+    }
 
     auto check = [&](const char* which) {
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
@@ -200,13 +250,14 @@ void RenderSystem::Impl::SizeFrameBuffer() {
     frameWidth = w;
     frameHeight = h;
     askedSamples = asked;
+    sized = true;
     frameDrawn = false;
     frameResolved = false;
 }
 
 void RenderSystem::Impl::Resolve() {
     frameResolved = true;
-    if (drawBuffer == frameBuffer) return;
+    if (direct || drawBuffer == frameBuffer) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer);
     glBlitFramebuffer(0, 0, frameWidth, frameHeight, 0, 0, frameWidth, frameHeight,
@@ -215,13 +266,20 @@ void RenderSystem::Impl::Resolve() {
 
 bool RenderSystem::Impl::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!ready || !frameDrawn) return false;
+    if (direct && presented) {
+        // The window has shown that frame and its back buffer is gone; the
+        // frames from now on are kept so they can be read.
+        keepFrames = true;
+        return false;
+    }
     platform.MakeCurrent();
     // Read between a frame's passes, the samples are averaged first.
     if (!frameResolved) Resolve();
     width = frameWidth;
     height = frameHeight;
     std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer);
+    // A direct frame not shown yet is read from the window's back buffer.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, direct ? 0 : frameBuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     // GL's rows start at the bottom; images start at the top.
@@ -249,7 +307,10 @@ std::string RenderSystem::Screenshot(const std::string& file) {
     if (!impl->ready) return "no GL context (see the log)";
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
-    if (!impl->ReadFrame(rgba, w, h)) return "no frame has been drawn yet";
+    if (!impl->ReadFrame(rgba, w, h))
+        return impl->keepFrames && impl->frameDrawn && impl->direct
+                   ? "the last frame went straight to the window; the next frames are kept"
+                   : "no frame has been drawn yet";
     // The PNG is made in memory and written here, so that a full disk or a
     // failing device is reported instead of leaving a cut-off file behind.
     std::string png;
@@ -309,6 +370,7 @@ void RenderSystem::Render() {
         glViewport(0, 0, impl->frameWidth, impl->frameHeight);
         impl->frameDrawn = true;
         impl->frameResolved = false;
+        impl->presented = false;
         impl->scenePass->Draw(impl->frameWidth, impl->frameHeight);
     } catch (const std::exception& e) {
         // A frame goes on whatever the scene holds; the next frame tries again.
@@ -332,6 +394,11 @@ void RenderSystem::EndFrame() {
         impl->LogOnce(std::string("RenderSystem: the GUI pass stopped: ") + e.what());
     }
     impl->Resolve();
+    if (impl->direct) {
+        impl->platform.Present();
+        impl->presented = true;
+        return;
+    }
     // Copy the finished frame to the window's back buffer and show it.
     int w = 0, h = 0;
     impl->platform.DrawableSize(w, h);
@@ -342,6 +409,19 @@ void RenderSystem::EndFrame() {
                       GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     impl->platform.Present();
+    impl->presented = true;
+}
+
+void RenderSystem::KeepFrames(bool keep) {
+    impl->keepFrames = keep;
+}
+
+bool RenderSystem::DrawsToWindow() const {
+    return impl->direct;
+}
+
+SceneDrawCounts RenderSystem::SceneCounts() const {
+    return impl->scenePass ? impl->scenePass->counts() : SceneDrawCounts{};
 }
 
 }  // namespace engine

@@ -1,10 +1,11 @@
 // The frame's drawing, into the window or surface the platform opened.
 //
 // What it does:
-//   - keeps the frame buffer every frame is drawn into (at the screen's size,
+//   - keeps the frame buffer frames are drawn into (at the screen's size,
 //     multisampled as ApplicationState::msaaSamples asks, resolved at the end
 //     of the frame), so a screenshot reads the finished frame at any moment
-//     between frames;
+//     between frames; in a window nothing reads from (KeepFrames off) and
+//     without multisampling, frames go straight to the window instead;
 //   - runs the passes in order: the 3D scene (ScenePass), the UI's draw list
 //     (UiPass, at render time), the immediate-mode GUI (UiPass, at the end of
 //     the frame), then copies the frame to the window and shows it;
@@ -25,6 +26,7 @@
 
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
+#include "engine/render/SceneDrawCounts.h"
 #include "engine/render/TextureUse.h"
 #include "engine/render/UiDrawList.h"
 
@@ -57,6 +59,15 @@ class RenderSystem : public Subsystem {
     /// How many mip levels that copy holds (for tests), or 0 when it has not been uploaded.
     int TextureLevelCount(const std::shared_ptr<Texture>& texture,
                           TextureUse use = TextureUse::Scene) const;
+    /// Keeps every frame readable after it is shown (screenshots, ReadFrame):
+    /// frames are drawn into the frame buffer and copied to the window. Off,
+    /// a window draws them straight into its back buffer, and reading a frame
+    /// after it was shown fails once and turns keeping on.
+    void KeepFrames(bool keep);
+    /// Whether the last frame went straight to the window's back buffer.
+    bool DrawsToWindow() const;
+    /// What the last frame's 3D pass drew and left out.
+    SceneDrawCounts SceneCounts() const;
     /// What fills the UI's draw list each frame at render time; none: no UI is drawn.
     void SetUiSource(UiDrawSource source);
 

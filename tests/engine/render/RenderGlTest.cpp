@@ -207,6 +207,114 @@ TEST_F(RenderGlTest, ASkinnedMeshFollowsItsBonesOnTheGpu) {
     EXPECT_TRUE(covered(80, 10));
 }
 
+TEST_F(RenderGlTest, WhatLiesOutsideTheViewIsLeftOutButAnOutlineReachingInIsDrawn) {
+    // At 160x120 and 60 degrees from z -3, the view's left edge runs at
+    // x -2.7 across the far side of a unit cube centred on z 0.
+    Open(160, 120);
+    CameraAndLight({0, 0, -3}, 60);
+    const glm::vec4 green{0.1f, 0.9f, 0.1f, 1}, red{1, 0, 0, 1};
+    AddShape("builtin:cube", Toon({0.8f, 0.3f, 0.2f, 1}), {0, 0, 0}, {30, 45, 0});
+    AddShape("builtin:cube", Toon(green), {0, 0, -6});  // behind the camera
+    AddShape("builtin:cube", Toon(green), {8, 0, 0});   // far to the right
+    // Just past the left edge, with a rim wide enough to reach back into view.
+    auto rimmed = Toon(green);
+    rimmed->SetFloat(prop::kOutlineWidth, 0.5f);
+    rimmed->SetColor(prop::kOutlineColor, red);
+    AddShape("builtin:cube", rimmed, {-3.4f, 0, 0});
+    Frame();
+    engine::SceneDrawCounts counts = renderer->SceneCounts();
+    EXPECT_EQ(counts.renderers, 4);
+    EXPECT_EQ(counts.culled, 2) << "the cubes behind and to the right";
+    EXPECT_EQ(counts.draws, 3) << "the middle cube, its outline and the reaching outline";
+    EXPECT_EQ(counts.outlines, 2);
+    EXPECT_GT(Count(red, 0, 0, 20, height), 20) << "the rim shows at the left edge";
+    EXPECT_EQ(Count(green), 0) << "no body of a cube out of view shows";
+}
+
+TEST_F(RenderGlTest, ASkinnedMeshIsKeptOrLeftOutWhereItsPosePutsIt) {
+    // A cube bound far to the right (x 10) on one bone: where the bone takes
+    // it decides whether it shows, not where it was bound. Vertices with no
+    // weight stay where the mesh puts them, whatever the bone does.
+    Open(160, 120);
+    CameraAndLight({0, 0, -4}, 60);
+    struct Case {
+        const char* what;
+        glm::vec3 bone;
+        float weight;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"brought into view by its bone", {-10, 0, 0}, 1.0f, true},
+        {"left at its bind pose", {0, 0, 0}, 1.0f, false},
+        {"taken behind the camera", {-10, 0, -20}, 1.0f, false},
+        {"with no weight, where the mesh is", {-10, 0, 0}, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto mesh = std::make_shared<engine::Mesh>(*engine::BuiltinMesh("builtin:cube"));
+        mesh->name = "bound aside";
+        for (glm::vec3& p : mesh->positions) {
+            p.x += 10.0f;
+            mesh->joints.push_back(glm::uvec4(0));
+            mesh->weights.push_back({c.weight, 0, 0, 0});
+        }
+        GameObject& body = Add("Body", {});
+        GameObject& bone = Add("Bone", c.bone);
+        auto* skin = body.AddComponent<engine::SkinnedMeshRenderer>();
+        skin->sharedMesh = mesh;
+        skin->sharedMaterials = {Toon({0.9f, 0.9f, 0.2f, 1})};
+        skin->bones = {&bone.transform()};
+        skin->inverseBindMatrices = {glm::mat4(1.0f)};
+        Frame();
+        EXPECT_EQ(!Near(At(80, 60), kSky), c.shows);
+        EXPECT_EQ(renderer->SceneCounts().culled, c.shows ? 0 : 1);
+        body.SetActive(false);
+        bone.SetActive(false);
+    }
+    // Unweighted vertices at the mesh's own place, which is in view here.
+    auto still = std::make_shared<engine::Mesh>(*engine::BuiltinMesh("builtin:cube"));
+    still->name = "unweighted";
+    still->joints.assign(still->positions.size(), glm::uvec4(0));
+    still->weights.assign(still->positions.size(), glm::vec4(0.0f));
+    GameObject& bone = Add("FarBone", {50, 0, 0});
+    auto* skin = Add("Still", {}).AddComponent<engine::SkinnedMeshRenderer>();
+    skin->sharedMesh = still;
+    skin->sharedMaterials = {Toon({0.9f, 0.9f, 0.2f, 1})};
+    skin->bones = {&bone.transform()};
+    skin->inverseBindMatrices = {glm::mat4(1.0f)};
+    Frame();
+    EXPECT_FALSE(Near(At(80, 60), kSky)) << "drawn where its unweighted vertices are";
+    EXPECT_EQ(renderer->SceneCounts().culled, 0);
+}
+
+TEST_F(RenderGlTest, DrawsAreGroupedByProgramWhateverTheSceneOrder) {
+    // Six cubes in a row, lit and unlit by turns. In scene order each cube
+    // switches program (lit, its outline, unlit, ...: 9 switches); grouped,
+    // the lit cubes and their outlines come first (6) and the unlit cubes
+    // share one program (1).
+    Open(160, 120);
+    CameraAndLight({0, 0, -6}, 60);
+    auto unlit = std::make_shared<Material>();
+    unlit->shader = "Unlit";
+    unlit->SetColor(prop::kBaseColor, {1, 1, 1, 1});
+    for (int i = 0; i < 6; ++i)
+        AddShape("builtin:cube", i % 2 ? unlit : Toon({0.8f, 0.3f, 0.2f, 1}),
+                 {-3.0f + 1.2f * static_cast<float>(i), 0, 0}, {0, 0, 0}, glm::vec3(0.6f));
+    Frame();
+    engine::SceneDrawCounts counts = renderer->SceneCounts();
+    EXPECT_EQ(counts.culled, 0);
+    EXPECT_EQ(counts.draws, 9) << "six bodies and the three lit cubes' outlines";
+    EXPECT_EQ(counts.programChanges, 7);
+    // Each cube is still where it was put, in its own colour.
+    for (int i = 0; i < 6; ++i) {
+        // 6 from the camera the view spans 4.62 either side of the middle.
+        int x = 80 + static_cast<int>((-3.0f + 1.2f * static_cast<float>(i)) * 80.0f / 4.62f);
+        Rgb p = At(x, 60);
+        EXPECT_EQ(p.r == 255 && p.g == 255 && p.b == 255, i % 2 == 1) << "cube " << i;
+        EXPECT_FALSE(Near(p, kSky)) << "cube " << i;
+    }
+}
+
 TEST_F(RenderGlTest, TheMipLimitSetsTheFinestLevelSampled) {
     // A 64x64 checker of 4x4-texel squares, unlit, filling a 64x64 frame.
     // Level 2 (16x16) still holds the squares, one texel each; level 3 (8x8)
