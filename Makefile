@@ -61,12 +61,15 @@ clang-check: setup
 	cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-clang -j $(JOBS)
 
+# BENCH_BASE=path/to/an/older/encore times that binary's start-up side by side.
+BENCH_BASE ?=
 bench: build
 	@# bench_window needs a window: without a display it runs on a virtual one.
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; \
 	  if [ "$${b##*/}" = bench_window ] && [ -z "$${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; \
 	  then xvfb-run -a -s "-screen 0 1920x1080x24" $$b; else $$b; fi; done
-	@bash scripts/frame-instructions.sh $(BUILD)/encore
+	@echo "== bench/frame_instructions.sh"; bash bench/frame_instructions.sh $(BUILD)
+	@echo "== bench/startup.py"; python3 bench/startup.py $(BUILD)/encore $(if $(BENCH_BASE),--base $(BENCH_BASE))
 
 # libFuzzer harnesses for every reader (tests/fuzz), run side by side for
 # FUZZ_SECONDS each from the shipped assets, the test fixtures and tests/fuzz/seeds.

@@ -1,6 +1,6 @@
 #include "engine/net/Web.h"
 
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,27 +30,20 @@ struct WebClient::Transfer {
     }
 };
 
-namespace {
-
-void InitCurlOnce() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)ready;
-}
-
-}  // namespace
-
-WebClient::WebClient() {
-    InitCurlOnce();
-    multi = curl_multi_init();
-}
+// libcurl is opened by the first request (CurlLibrary.h): a client that is
+// never asked for anything never loads it.
+WebClient::WebClient() = default;
 
 WebClient::~WebClient() {
+    if (!multi) return;
+    std::string unused;
+    const CurlLibrary& curl = *Curl(unused);
     for (auto& t : transfers) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi), t->easy);
-        curl_easy_cleanup(t->easy);
+        curl.multiRemoveHandle(static_cast<CURLM*>(multi), t->easy);
+        curl.easyCleanup(t->easy);
     }
     transfers.clear();
-    if (multi) curl_multi_cleanup(static_cast<CURLM*>(multi));
+    curl.multiCleanup(static_cast<CURLM*>(multi));
 }
 
 std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, size_t maxBodyBytes) {
@@ -59,34 +52,43 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, size_t maxBod
     auto t = std::make_unique<Transfer>();
     t->request = request;
     t->maxBodyBytes = maxBodyBytes;
-    t->easy = curl_easy_init();
+    std::string why;
+    const CurlLibrary* api = Curl(why);
+    if (!api) {
+        request->error = "cannot start a web request (" + why + ")";
+        request->isDone = true;
+        return request;
+    }
+    const CurlLibrary& curl = *api;
+    if (!multi) multi = curl.multiInit();
+    t->easy = curl.easyInit();
     if (!multi || !t->easy) {
         request->error = "cannot start a web request";
         request->isDone = true;
-        if (t->easy) curl_easy_cleanup(t->easy);
+        if (t->easy) curl.easyCleanup(t->easy);
         return request;
     }
-    curl_easy_setopt(t->easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(t->easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(t->easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(t->easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(t->easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(t->easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(t->easy, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds);
-    curl_easy_setopt(t->easy, CURLOPT_TIMEOUT, totalTimeoutSeconds);
-    curl_easy_setopt(t->easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(t->easy, CURLOPT_URL, url.c_str());
+    curl.easySetopt(t->easy, CURLOPT_HTTPGET, 1L);
+    curl.easySetopt(t->easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easySetopt(t->easy, CURLOPT_MAXREDIRS, 5L);
+    curl.easySetopt(t->easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(t->easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl.easySetopt(t->easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easySetopt(t->easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easySetopt(t->easy, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds);
+    curl.easySetopt(t->easy, CURLOPT_TIMEOUT, totalTimeoutSeconds);
+    curl.easySetopt(t->easy, CURLOPT_NOSIGNAL, 1L);
     // A declared length past the limit fails before any of the body comes (0 means no
     // limit to curl: the write callback alone refuses every byte then).
     if (maxBodyBytes > 0)
-        curl_easy_setopt(t->easy, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(std::min<size_t>(maxBodyBytes, INT64_MAX)));
-    curl_easy_setopt(t->easy, CURLOPT_WRITEFUNCTION, Transfer::Append);
-    curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(t->easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(t->easy, CURLOPT_PRIVATE, t.get());
-    curl_multi_add_handle(static_cast<CURLM*>(multi), t->easy);
+        curl.easySetopt(t->easy, CURLOPT_MAXFILESIZE_LARGE,
+                        static_cast<curl_off_t>(std::min<size_t>(maxBodyBytes, INT64_MAX)));
+    curl.easySetopt(t->easy, CURLOPT_WRITEFUNCTION, Transfer::Append);
+    curl.easySetopt(t->easy, CURLOPT_WRITEDATA, t.get());
+    curl.easySetopt(t->easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl.easySetopt(t->easy, CURLOPT_PRIVATE, t.get());
+    curl.multiAddHandle(static_cast<CURLM*>(multi), t->easy);
     transfers.push_back(std::move(t));
     return request;
 }
@@ -99,26 +101,28 @@ std::shared_ptr<WebRequest> WebClient::Probe(const std::string& url) {
 
 void WebClient::Poll() {
     if (!multi || transfers.empty()) return;
+    std::string unused;
+    const CurlLibrary& curl = *Curl(unused);  // open: the multi handle came from it
     auto* m = static_cast<CURLM*>(multi);
     int running = 0;
-    curl_multi_perform(m, &running);
+    curl.multiPerform(m, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+    while (CURLMsg* msg = curl.multiInfoRead(m, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        curl.easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
         if (!t) continue;
         WebRequest& r = *t->request;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.responseCode);
+        curl.easyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.responseCode);
         if (t->overLimit || msg->data.result == CURLE_FILESIZE_EXCEEDED)
             r.error = "the answer is larger than " + std::to_string(t->maxBodyBytes) + " bytes";
         else if (msg->data.result != CURLE_OK)
-            r.error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(msg->data.result);
+            r.error = t->errorBuffer[0] ? t->errorBuffer : curl.easyStrerror(msg->data.result);
         else if (r.responseCode >= 400)
             r.error = "HTTP " + std::to_string(r.responseCode);
         r.isDone = true;
-        curl_multi_remove_handle(m, t->easy);
-        curl_easy_cleanup(t->easy);
+        curl.multiRemoveHandle(m, t->easy);
+        curl.easyCleanup(t->easy);
         std::erase_if(transfers, [&](auto& p) { return p.get() == t; });
     }
 }

@@ -48,6 +48,34 @@ std::vector<glm::vec3> SmoothNormals(const std::vector<glm::vec3>& positions,
     return out;
 }
 
+bool PowerOfTwo(int n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+/// Halfway from a to b as the GL driver's 8-bit filter rounds it (to the
+/// nearer, halves towards b).
+int Midway(int a, int b) {
+    return a + ((b - a + 1) >> 1);
+}
+
+/// The next mip level of a square RGBA8 image whose side is a power of two
+/// above 1: each texel the 2x2 block under it, blended across then down as
+/// the driver's mipmap blit blends it (so the levels are the same bytes).
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& src, int side) {
+    const int half = side / 2;
+    const size_t row = static_cast<size_t>(side) * 4;
+    std::vector<uint8_t> out(static_cast<size_t>(half) * half * 4);
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x) {
+            const uint8_t* p = &src[static_cast<size_t>(y) * 2 * row + static_cast<size_t>(x) * 8];
+            uint8_t* q = &out[(static_cast<size_t>(y) * half + x) * 4];
+            for (int c = 0; c < 4; ++c)
+                q[c] = static_cast<uint8_t>(
+                    Midway(Midway(p[c], p[c + 4]), Midway(p[c + row], p[c + row + 4])));
+        }
+    return out;
+}
+
 /// The per-joint boxes of a skinned mesh, read the way the vertex shader reads
 /// the weights: a vertex whose weights add up to almost nothing stays put,
 /// any other moves with each joint it has a weight on.
@@ -178,10 +206,30 @@ GLuint GpuCache::TextureFor(const std::shared_ptr<Texture>& texture, TextureUse 
     static const uint8_t magenta[4] = {255, 0, 255, 255};
     int w = valid ? t->width : 1, h = valid ? t->height : 1;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 valid ? t->rgba.data() : magenta);
+    // Square power-of-two mips (every texture the game ships) are made here:
+    // the driver's glGenerateMipmap is a blit per level, and a software one
+    // (llvmpipe) compiles its blit shaders on the first, which cost the first
+    // frame to draw a new texture tens of milliseconds. The storage for every
+    // level is made at once, so the driver never reshapes it level by level.
+    // Other shapes are left to the driver.
+    const bool ownMips = use == TextureUse::Scene && valid && w == h && PowerOfTwo(w) && w > 1;
+    if (ownMips) {
+        const int levels = static_cast<int>(std::lround(std::log2(static_cast<float>(w)))) + 1;
+        glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, w, h);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+        std::vector<uint8_t> level = HalfSize(t->rgba, w);
+        for (int side = w / 2, n = 1;; side /= 2, ++n) {
+            glTexSubImage2D(GL_TEXTURE_2D, n, 0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE,
+                            level.data());
+            if (side == 1) break;
+            level = HalfSize(level, side);
+        }
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     valid ? t->rgba.data() : magenta);
+    }
     if (use == TextureUse::Scene) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        if (!ownMips) glGenerateMipmap(GL_TEXTURE_2D);
         gt.maxLevel = static_cast<int>(std::floor(std::log2(static_cast<float>(std::max(w, h)))));
         gt.baseLevel = std::clamp(world.app.textureMipLimit, 0, gt.maxLevel);
     }

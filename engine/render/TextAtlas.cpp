@@ -1,6 +1,7 @@
 #include "engine/render/TextAtlas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <stb/stb_truetype.h>
@@ -77,36 +78,62 @@ TextAtlas::Face& TextAtlas::FaceFor(int pixelSize) {
     Face& f = *slot;
     f.pixelSize = pixelSize;
     if (font.empty()) return f;
-    std::vector<stbtt_bakedchar> baked(kCount);
-    // Grow the atlas until every glyph fits (the baker says how far it got:
-    // on success, the first row below the glyphs).
-    int firstFreeRow = 0;
-    for (int side = 128; side <= kMaxSide; side *= 2) {
-        f.width = f.height = side;
-        f.coverage.assign(static_cast<size_t>(side) * side, 0);
-        firstFreeRow =
-            stbtt_BakeFontBitmap(font.data(), 0, static_cast<float>(pixelSize), f.coverage.data(),
-                                 side, side, kFirst, kCount, baked.data());
-        if (firstFreeRow > 0) break;
-    }
     f.scale = stbtt_ScaleForPixelHeight(info.get(), static_cast<float>(pixelSize));
+    // Every Latin-1 glyph gets its place in the atlas now, where stb_truetype's
+    // whole-set baker puts it (shelves one pixel apart, from one pixel in, the
+    // square grown until all fit), but is rasterised only when text first
+    // uses it: a face shows a few dozen of its 224, and rasterising the rest
+    // cost every start-up a face at a time.
+    std::vector<int> index(kCount), placeX(kCount), placeY(kCount);
+    std::vector<std::array<int, 4>> box(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        index[i] = stbtt_FindGlyphIndex(info.get(), kFirst + i);
+        auto& [x0, y0, x1, y1] = box[i];
+        stbtt_GetGlyphBitmapBox(info.get(), index[i], f.scale, f.scale, &x0, &y0, &x1, &y1);
+    }
+    int firstFreeRow = 0;
+    for (int side = 128; side <= kMaxSide && firstFreeRow == 0; side *= 2) {
+        f.width = f.height = side;
+        int x = 1, y = 1, bottom = 1;
+        firstFreeRow = 1;
+        for (int i = 0; i < kCount; ++i) {
+            const int w = box[i][2] - box[i][0], h = box[i][3] - box[i][1];
+            if (x + w + 1 >= side) y = bottom, x = 1;
+            if (y + h + 1 >= side) {
+                firstFreeRow = 0;  // does not fit: a larger square
+                break;
+            }
+            placeX[i] = x;
+            placeY[i] = y;
+            x += w + 1;
+            bottom = std::max(bottom, y + h + 1);
+            firstFreeRow = bottom;
+        }
+    }
+    f.coverage.assign(static_cast<size_t>(f.width) * f.height, 0);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(info.get(), &ascent, &descent, &gap);
     f.ascent = static_cast<float>(ascent) * f.scale;
     f.descent = static_cast<float>(descent) * f.scale;
     f.lineGap = static_cast<float>(gap) * f.scale;
     f.glyphs.resize(kCount);
-    for (int i = 0; i < kCount; ++i) {
-        const stbtt_bakedchar& b = baked[i];
-        f.glyphs[i] = {b.xoff,
-                       b.yoff,
-                       b.xoff + (b.x1 - b.x0),
-                       b.yoff + (b.y1 - b.y0),
-                       b.x0 / static_cast<float>(f.width),
-                       b.y0 / static_cast<float>(f.height),
-                       b.x1 / static_cast<float>(f.width),
-                       b.y1 / static_cast<float>(f.height),
-                       b.xadvance};
+    f.pending.assign(kCount, -1);
+    const float fw = static_cast<float>(f.width), fh = static_cast<float>(f.height);
+    for (int i = 0; firstFreeRow > 0 && i < kCount; ++i) {
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(info.get(), index[i], &advance, &bearing);
+        const auto [x0, y0, x1, y1] = box[i];
+        const int x = placeX[i], y = placeY[i];
+        f.glyphs[i] = {static_cast<float>(x0),
+                       static_cast<float>(y0),
+                       static_cast<float>(x1),
+                       static_cast<float>(y1),
+                       static_cast<float>(x) / fw,
+                       static_cast<float>(y) / fh,
+                       static_cast<float>(x + x1 - x0) / fw,
+                       static_cast<float>(y + y1 - y0) / fh,
+                       f.scale * static_cast<float>(advance)};
+        if (x1 > x0 && y1 > y0) f.pending[i] = index[i];
     }
     f.shelfTop = firstFreeRow > 0 ? firstFreeRow : f.height;  // full: nothing more fits
     f.version = 1;
@@ -168,9 +195,24 @@ bool TextAtlas::Bake(Face& f, int index, Face::Glyph& out) {
 const TextAtlas::Face::Glyph& TextAtlas::GlyphFor(Face& f, uint32_t cp) {
     if (cp == '\t') cp = ' ';
     if (cp < static_cast<uint32_t>(kFirst)) cp = '?';
-    if (cp < static_cast<uint32_t>(kFirst + kCount)) return f.glyphs[cp - kFirst];
+    if (cp < static_cast<uint32_t>(kFirst + kCount)) {
+        const size_t i = cp - kFirst;
+        if (i < f.pending.size() && f.pending[i] >= 0) {
+            // Its first use: rasterised at the place the face kept for it. The
+            // atlas only ever grows downwards, so that place is still its own.
+            const Face::Glyph& g = f.glyphs[i];
+            const int x = static_cast<int>(std::lround(g.s0 * static_cast<float>(f.width)));
+            const int y = static_cast<int>(std::lround(g.t0 * static_cast<float>(f.height)));
+            stbtt_MakeGlyphBitmap(info.get(), &f.coverage[static_cast<size_t>(y) * f.width + x],
+                                  static_cast<int>(g.x1 - g.x0), static_cast<int>(g.y1 - g.y0),
+                                  f.width, f.scale, f.scale, f.pending[i]);
+            f.pending[i] = -1;
+            ++f.version;
+        }
+        return f.glyphs[i];
+    }
     if (auto found = f.extra.find(cp); found != f.extra.end()) return found->second;
-    const Face::Glyph& question = f.glyphs['?' - kFirst];
+    const Face::Glyph& question = GlyphFor(f, '?');  // rasterised, to copy from
     Face::Glyph baked = question;
     if (info) {
         // Glyph 0 is the font's missing glyph: code points it lacks share one copy.

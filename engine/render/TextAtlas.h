@@ -1,10 +1,10 @@
 // Text for the GUI pass and the UI's labels: a font baked with stb_truetype
 // into one single-channel atlas per pixel size, and the layout of a label into
-// quads (screen pixels from the top-left). Latin-1 is baked with the face; any
-// other code point is rasterised into the atlas the first time it is laid out
-// (the atlas grows as it needs), and one the font lacks shows the font's own
-// missing-glyph box. No GL here: the renderer uploads the atlas again whenever
-// its version changes.
+// quads (screen pixels from the top-left). Latin-1 has its places in the atlas
+// from the start; each glyph is rasterised the first time it is laid out (one
+// beyond Latin-1 into new space: the atlas grows as it needs), and a code point
+// the font lacks shows the font's own missing-glyph box. No GL here: the renderer uploads the atlas
+// again whenever its version changes.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +43,11 @@ class TextAtlas {
             float s0, t0, s1, t1;
             float advance;
         };
-        std::vector<Glyph> glyphs;  ///< code points kFirst .. kFirst + glyphs.size() - 1
+        /// Code points kFirst .. kFirst + glyphs.size() - 1; read through GlyphFor,
+        /// which rasterises one into its place the first time.
+        std::vector<Glyph> glyphs;
+        /// Per entry of glyphs: the font's glyph index still to rasterise, or -1.
+        std::vector<int> pending;
         /// Code points beyond Latin-1, each baked the first time it is laid out.
         std::unordered_map<uint32_t, Glyph> extra;
         float scale = 0;  ///< font units to pixels
@@ -69,7 +73,7 @@ class TextAtlas {
     /// The face of a pixel size, baked on first use (sizes are clamped to 4..256).
     Face& FaceFor(int pixelSize);
     /// The glyph of code point `cp` in `face` (one of this atlas's faces),
-    /// baked into it first when it is new: a tab is a space, another control
+    /// baked into it first when it is new (Latin-1 included): a tab is a space, another control
     /// character a '?', and a code point the font has no glyph for shows its
     /// missing glyph (with one warning per code point that names the font: a
     /// box where a letter should be is a fault in the font or the text). Should

@@ -76,12 +76,11 @@ class GlbBuilder {
         std::string text = gltf.dump();
         while (text.size() % 4)
             text.push_back(' ');
-        std::vector<uint8_t> out;
+        std::vector<uint8_t> out{'g', 'l', 'T', 'F'};
         auto u32 = [&](uint32_t v) {
             for (int i = 0; i < 4; ++i)
                 out.push_back(static_cast<uint8_t>(v >> (8 * i)));
         };
-        out.insert(out.end(), {'g', 'l', 'T', 'F'});
         u32(2);
         u32(static_cast<uint32_t>(12 + 8 + text.size() + 8 + bin.size()));
         u32(static_cast<uint32_t>(text.size()));

@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/model/MeshCodec.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GpuCache.h"
 #include "engine/render/Gui.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
@@ -357,6 +358,59 @@ TEST_F(RenderGlTest, TheMipLimitSetsTheFinestLevelSampled) {
             EXPECT_LT(high - low, 12);
         }
     }
+}
+
+// Scene textures' mip levels are made on the CPU for square power-of-two
+// sizes; they must be the very bytes the driver's own glGenerateMipmap makes,
+// or every mipmapped surface would look different. Noise has no structure a
+// filter could get right by luck; a 1x1 and a non-square texture take the
+// driver's way and still get their levels.
+TEST_F(RenderGlTest, MipLevelsAreTheBytesTheDriverWouldMake) {
+    Open(16, 16);
+    GLuint frame = 0;
+    glGenFramebuffers(1, &frame);
+    auto readLevel = [&](GLuint texture, int level, int w, int h) {
+        glBindFramebuffer(GL_FRAMEBUFFER, frame);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
+        std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        return out;
+    };
+    engine::GpuCache cache(game->world);
+    struct Case {
+        int width, height;
+    };
+    for (Case c : {Case{64, 64}, Case{2, 2}, Case{1, 1}, Case{32, 8}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::vector<uint8_t> noise(static_cast<size_t>(c.width) * c.height * 4);
+        uint32_t seed = 12345;
+        for (uint8_t& v : noise) {
+            seed = seed * 1664525u + 1013904223u;
+            v = static_cast<uint8_t>(seed >> 24);
+        }
+        GLuint driver = 0;
+        glGenTextures(1, &driver);
+        glBindTexture(GL_TEXTURE_2D, driver);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, c.width, c.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     noise.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        auto texture = engine::Texture::FromPixels(c.width, c.height, noise);
+        const GLuint ours = cache.TextureFor(texture);
+        int levels = 1;
+        for (int side = std::max(c.width, c.height); side > 1; side /= 2)
+            ++levels;
+        ASSERT_EQ(cache.TextureLevelCount(texture), levels);
+        for (int level = 0; level < levels; ++level) {
+            const int w = std::max(1, c.width >> level), h = std::max(1, c.height >> level);
+            EXPECT_EQ(readLevel(ours, level, w, h), readLevel(driver, level, w, h))
+                << "level " << level;
+        }
+        glDeleteTextures(1, &driver);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &frame);
+    cache.Release();
 }
 
 TEST_F(RenderGlTest, MultisamplingSmoothsEdgesAndCanBeTurnedOff) {
