@@ -15,7 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/ScenePass.h"
-#include "engine/render/Shaders.h"
+#include "engine/render/ShaderPrograms.h"
 #include "engine/render/UiPass.h"
 
 namespace engine {
@@ -51,7 +51,7 @@ struct RenderSystem::Impl {
     bool frameDrawn = false;
     bool frameResolved = false;
 
-    ShaderPrograms programs;
+    ShaderPrograms programs;  ///< each built when a pass first draws with it
     // Made once the context is there; they need it.
     std::unique_ptr<GpuCache> cache;
     std::unique_ptr<ScenePass> scenePass;
@@ -70,7 +70,6 @@ struct RenderSystem::Impl {
     void Close();
     /// Whether this frame can go straight to the window with the same picture.
     bool CanDrawDirect(int width, int height, int wantedSamples) const;
-    bool BuildPrograms();
     void SizeFrameBuffer();
     void FreeFrameBuffers();
     /// Averages the samples into the frame buffer once the frame is finished.
@@ -101,10 +100,6 @@ int AutoSamples() {
 bool RenderSystem::Impl::Open() {
     if (!platform.ok()) return false;
     platform.MakeCurrent();
-    if (!BuildPrograms()) {
-        Debug::Error("RenderSystem: the built-in shaders do not compile, nothing will be drawn");
-        return false;
-    }
     cache = std::make_unique<GpuCache>(world);
     scenePass = std::make_unique<ScenePass>(*cache, programs);
     uiPass = std::make_unique<UiPass>(world, *cache, programs);
@@ -118,9 +113,7 @@ void RenderSystem::Impl::Close() {
     uiPass.reset();
     scenePass.reset();
     cache.reset();
-    for (auto& [key, p] : programs)
-        glDeleteProgram(p.id);
-    programs.clear();
+    programs.Clear();
     FreeFrameBuffers();
 }
 
@@ -133,22 +126,6 @@ void RenderSystem::Impl::FreeFrameBuffers() {
     frameWidth = frameHeight = samples = 0;
     askedSamples = -1;
     sized = direct = false;
-}
-
-bool RenderSystem::Impl::BuildPrograms() {
-    for (ShaderKind kind : {ShaderKind::Toon, ShaderKind::Unlit, ShaderKind::Outline,
-                            ShaderKind::Text, ShaderKind::Image})
-        for (bool skinned : {false, true}) {
-            if ((kind == ShaderKind::Text || kind == ShaderKind::Image) && skinned) continue;
-            std::string error;
-            ShaderProgram program;
-            if (!BuildProgram(kind, skinned, program, error)) {
-                Debug::Error("RenderSystem: shader does not build: " + error);
-                return false;
-            }
-            programs[{kind, skinned}] = program;
-        }
-    return true;
 }
 
 bool RenderSystem::Impl::CanDrawDirect(int width, int height, int wantedSamples) const {
