@@ -27,7 +27,8 @@ struct RenderSystem::Impl {
 
     // A frame that may be read back (offscreen runs, automation) is drawn
     // into `drawBuffer`, resolved into `frameBuffer` at the end of the frame
-    // and copied from there to the window, so a screenshot reads the finished
+    // and copied from there to the window (an offscreen run has none to
+    // show it: the frame stays there), so a screenshot reads the finished
     // frame whenever it is asked for. With multisampling the draw buffer's
     // colour and depth hold several samples a pixel and the resolve averages
     // them (smooth edges); without it the frame is drawn straight into
@@ -373,6 +374,16 @@ void RenderSystem::EndFrame() {
     impl->Resolve();
     if (impl->direct) {
         impl->platform.Present();
+        impl->presented = true;
+        return;
+    }
+    if (impl->platform.offscreen()) {
+        // Nobody sees an offscreen run's surface: its frames stay in the frame
+        // buffer, where screenshots read them. Copying each one to the surface
+        // cost the first frame the driver's compiling its copy shaders (on
+        // llvmpipe about 50 ms, a quarter of the start-up); the flush still
+        // sends the frame's work off as a swap would.
+        glFlush();
         impl->presented = true;
         return;
     }
