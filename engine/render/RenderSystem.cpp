@@ -381,9 +381,10 @@ void RenderSystem::EndFrame() {
         // Nobody sees an offscreen run's surface: its frames stay in the frame
         // buffer, where screenshots read them. Copying each one to the surface
         // cost the first frame the driver's compiling its copy shaders (on
-        // llvmpipe about 50 ms, a quarter of the start-up); the flush still
-        // sends the frame's work off as a swap would.
-        glFlush();
+        // llvmpipe about 50 ms, a quarter of the start-up). The frame is
+        // finished here as the copy made it be: a frame only flushed lets the
+        // next ones queue up behind it (llvmpipe held 20 MiB more that way).
+        glFinish();
         impl->presented = true;
         return;
     }
