@@ -104,7 +104,8 @@ bool RenderSystem::Impl::Open() {
     cache = std::make_unique<GpuCache>(world);
     scenePass = std::make_unique<ScenePass>(*cache, programs);
     uiPass = std::make_unique<UiPass>(world, *cache, programs);
-    SizeFrameBuffer();
+    // The frame buffers are made by the first frame: what they must be
+    // (whether frames are kept, the samples) is set after the engine is made.
     return true;
 }
 
