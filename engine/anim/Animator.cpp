@@ -174,6 +174,8 @@ struct Animator::Playback {
     Pose rest;
     bool bound = false;
     std::vector<std::vector<int>> channelTargets;  ///< per state, per channel: index in names
+    /// Per state, per channel: the key sampled last, where the next search starts.
+    mutable std::vector<std::vector<std::uint32_t>> keyHints;
 
     float LocalTime(const Run& run) const {
         float length = Length(run.state);
@@ -187,11 +189,13 @@ struct Animator::Playback {
         out = rest;
         if (!run.state || !run.state->clip) return;
         float t = LocalTime(run);
-        const auto& targetsOf = channelTargets[run.state - controller->states.data()];
+        const size_t stateIndex = static_cast<size_t>(run.state - controller->states.data());
+        const auto& targetsOf = channelTargets[stateIndex];
+        auto& hints = keyHints[stateIndex];
         const auto& channels = run.state->clip->channels;
         for (size_t c = 0; c < channels.size(); ++c) {
             int i = targetsOf[c];
-            glm::vec4 v = channels[c].Sample(t);
+            glm::vec4 v = channels[c].Sample(t, &hints[c]);
             switch (channels[c].path) {
                 case AnimationClip::Channel::Path::Translation:
                     out.translation[i] = glm::vec3(v);
@@ -273,6 +277,7 @@ bool Animator::EnsurePlayback() {
     auto p = std::make_shared<Playback>();
     p->controller = controller;
     p->channelTargets.resize(controller->states.size());
+    p->keyHints.resize(controller->states.size());
     for (size_t s = 0; s < controller->states.size(); ++s) {
         const State& state = controller->states[s];
         if (!state.clip) continue;
@@ -281,6 +286,7 @@ bool Animator::EnsurePlayback() {
             if (it == p->names.end()) it = p->names.insert(p->names.end(), c.node);
             p->channelTargets[s].push_back(static_cast<int>(it - p->names.begin()));
         }
+        p->keyHints[s].assign(p->channelTargets[s].size(), 0u);
     }
     size_t n = p->names.size();
     p->rest.translation.assign(n, glm::vec3(0.0f));

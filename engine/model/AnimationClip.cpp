@@ -7,16 +7,24 @@
 
 namespace engine {
 
-glm::vec4 AnimationClip::Channel::Sample(float time) const {
+glm::vec4 AnimationClip::Channel::Sample(float time, std::uint32_t* keyHint) const {
     if (times.empty() || values.empty()) return glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     size_t n = std::min(times.size(), values.size());
     if (time <= times.front() || n == 1) return values.front();
     if (time >= times[n - 1]) return values[n - 1];
-    // The first key after `time`; keys are in time order.
-    size_t next = static_cast<size_t>(
-        std::upper_bound(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(n), time) -
-        times.begin());
-    size_t prev = next - 1;
+    // `prev` is the last key at or before `time` (keys are in time order):
+    // the hinted key or the one after it when they are, else a search.
+    auto isPrev = [&](size_t k) { return k + 1 < n && times[k] <= time && time < times[k + 1]; };
+    size_t prev = keyHint ? *keyHint : 0;
+    if (!keyHint || (!isPrev(prev) && !isPrev(++prev))) {
+        prev = static_cast<size_t>(std::upper_bound(times.begin(),
+                                                    times.begin() + static_cast<std::ptrdiff_t>(n),
+                                                    time) -
+                                   times.begin()) -
+               1;
+    }
+    if (keyHint) *keyHint = static_cast<std::uint32_t>(prev);
+    size_t next = prev + 1;
     if (step) return values[prev];
     float span = times[next] - times[prev];
     float f = span > 0.0f ? (time - times[prev]) / span : 1.0f;

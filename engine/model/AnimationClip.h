@@ -3,6 +3,7 @@
 // tree with the same node names. Values are in our axes already (Model.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,11 @@ struct AnimationClip {
 
         /// The value at `time` seconds: held before the first key and after
         /// the last; rotations are slerped the short way between keys.
-        glm::vec4 Sample(float time) const;
+        /// `keyHint`, when given, is the key a player sampled last: a clip
+        /// plays forward, so the keys around `time` are almost always that
+        /// one or the next and the search is skipped. It is updated; any
+        /// value gives the same result.
+        glm::vec4 Sample(float time, std::uint32_t* keyHint = nullptr) const;
     };
     std::vector<Channel> channels;
 
