@@ -18,6 +18,8 @@ typedef void (*LPALCDEVICERESUMESOFT)(ALCdevice* device);
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -80,7 +82,37 @@ struct AudioSystem::Impl {
     std::map<const AudioClip*, Buffer> buffers;
     std::vector<AudioSource*> sources;
 
+    /// Opens the device while the engine starts: OpenAL Soft reads its
+    /// configuration and probes its back-ends first, which costs start-up a
+    /// good part of a frame for nothing the first frame needs.
+    std::thread opening;
+    std::vector<std::string> openWarnings;  ///< logged by the engine's thread once opened
+
     explicit Impl(World& w) : world(w) {}
+
+    void Open(bool loopbackOnly) {
+        if (!loopbackOnly && !OpenDevice())
+            openWarnings.emplace_back(
+                "AudioSystem: no audio output device opens; the game runs silent");
+        if (!context && !OpenLoopback())
+            openWarnings.emplace_back(
+                "AudioSystem: OpenAL's loopback device does not open; there is no audio");
+    }
+
+    /// Waits for the device to open: every use of the device or context comes after this.
+    void Ready() {
+        if (!opening.joinable()) return;
+        opening.join();
+        Opened();
+    }
+
+    /// Reports what did not open and makes the context current.
+    void Opened() {
+        for (const std::string& line : openWarnings)
+            Debug::Warning(line);
+        openWarnings.clear();
+        Bind();
+    }
 
     bool OpenDevice() {
         device = alcOpenDevice(nullptr);
@@ -199,12 +231,14 @@ struct AudioSystem::Impl {
 };
 
 AudioSystem::AudioSystem(World& world, bool loopbackOnly) : impl(std::make_unique<Impl>(world)) {
-    if (!loopbackOnly && !impl->OpenDevice()) {
-        Debug::Warning("AudioSystem: no audio output device opens; the game runs silent");
-    }
-    if (!impl->context && !impl->OpenLoopback())
-        Debug::Warning("AudioSystem: OpenAL's loopback device does not open; there is no audio");
-    impl->Bind();
+    // Nothing reaches the device before the first frame ends (or a source or
+    // clip is asked for sooner), which waits for it; sounds start as before.
+#ifdef __EMSCRIPTEN__
+    impl->Open(loopbackOnly);  // a page built without threads opens it here
+    impl->Opened();
+#else
+    impl->opening = std::thread([impl = impl.get(), loopbackOnly] { impl->Open(loopbackOnly); });
+#endif
     impl->renderedUntil = world.time.unscaledTime;
     // A game in the background is silent, as a phone expects; it plays on when it comes back.
     world.app.focusChanged.Add([this, token = std::weak_ptr<bool>(impl->alive)](bool focused) {
@@ -214,6 +248,7 @@ AudioSystem::AudioSystem(World& world, bool loopbackOnly) : impl(std::make_uniqu
 }
 
 AudioSystem::~AudioSystem() {
+    impl->Ready();
     if (impl->Bind()) {
         // Components may outlive the system: they must not reach for a source that is gone.
         for (AudioSource* s : impl->sources) {
@@ -235,6 +270,7 @@ AudioSystem* AudioSystem::Current() {
 }
 
 bool AudioSystem::usingLoopback() const {
+    impl->Ready();
     return impl->loopback;
 }
 
@@ -258,6 +294,7 @@ void AudioSystem::Hold(AudioHold why, bool held) {
     const bool paused = impl->holds != 0;
     if (paused == impl->paused) return;
     impl->paused = paused;
+    impl->Ready();
     if (impl->loopback || !impl->Bind()) return;  // EndFrame stops rendering time instead
     if (impl->pauseDevice && impl->resumeDevice) {
         if (paused)
@@ -284,6 +321,7 @@ void AudioSystem::Hold(AudioHold why, bool held) {
 }
 
 void AudioSystem::EndFrame() {
+    impl->Ready();
     if (!impl->Bind()) return;
     impl->SyncLoops();
     double now = impl->world.time.unscaledTime;
@@ -301,11 +339,13 @@ void AudioSystem::EndFrame() {
 }
 
 bool AudioSystem::Bind() {
+    impl->Ready();
     return impl->Bind();
 }
 
 unsigned int AudioSystem::SourceFor(AudioSource& source) {
     if (source.sourceId && source.system == this) return source.sourceId;
+    impl->Ready();
     if (!impl->Bind()) return 0;
     alGetError();
     ALuint id = 0;
@@ -325,7 +365,9 @@ unsigned int AudioSystem::SourceFor(AudioSource& source) {
 }
 
 unsigned int AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {
-    if (!clip || clip->samples.empty() || !impl->Bind()) return 0;
+    if (!clip || clip->samples.empty()) return 0;
+    impl->Ready();
+    if (!impl->Bind()) return 0;
     if (auto it = impl->buffers.find(clip.get()); it != impl->buffers.end()) return it->second.id;
     alGetError();
     ALuint id = 0;
@@ -351,6 +393,7 @@ unsigned int AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {
 void AudioSystem::ReleaseSource(AudioSource& source) {
     auto& list = impl->sources;
     list.erase(std::remove(list.begin(), list.end(), &source), list.end());
+    impl->Ready();
     if (source.sourceId && impl->Bind()) {
         std::erase(impl->pausedByHand, source.sourceId);
         alSourceStop(source.sourceId);

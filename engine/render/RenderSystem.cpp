@@ -15,7 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/ScenePass.h"
-#include "engine/render/Shaders.h"
+#include "engine/render/ShaderPrograms.h"
 #include "engine/render/UiPass.h"
 
 namespace engine {
@@ -27,7 +27,8 @@ struct RenderSystem::Impl {
 
     // A frame that may be read back (offscreen runs, automation) is drawn
     // into `drawBuffer`, resolved into `frameBuffer` at the end of the frame
-    // and copied from there to the window, so a screenshot reads the finished
+    // and copied from there to the window (an offscreen run has none to
+    // show it: the frame stays there), so a screenshot reads the finished
     // frame whenever it is asked for. With multisampling the draw buffer's
     // colour and depth hold several samples a pixel and the resolve averages
     // them (smooth edges); without it the frame is drawn straight into
@@ -51,7 +52,7 @@ struct RenderSystem::Impl {
     bool frameDrawn = false;
     bool frameResolved = false;
 
-    ShaderPrograms programs;
+    ShaderPrograms programs;  ///< each built when a pass first draws with it
     // Made once the context is there; they need it.
     std::unique_ptr<GpuCache> cache;
     std::unique_ptr<ScenePass> scenePass;
@@ -70,7 +71,6 @@ struct RenderSystem::Impl {
     void Close();
     /// Whether this frame can go straight to the window with the same picture.
     bool CanDrawDirect(int width, int height, int wantedSamples) const;
-    bool BuildPrograms();
     void SizeFrameBuffer();
     void FreeFrameBuffers();
     /// Averages the samples into the frame buffer once the frame is finished.
@@ -101,14 +101,11 @@ int AutoSamples() {
 bool RenderSystem::Impl::Open() {
     if (!platform.ok()) return false;
     platform.MakeCurrent();
-    if (!BuildPrograms()) {
-        Debug::Error("RenderSystem: the built-in shaders do not compile, nothing will be drawn");
-        return false;
-    }
     cache = std::make_unique<GpuCache>(world);
     scenePass = std::make_unique<ScenePass>(*cache, programs);
     uiPass = std::make_unique<UiPass>(world, *cache, programs);
-    SizeFrameBuffer();
+    // The frame buffers are made by the first frame: what they must be
+    // (whether frames are kept, the samples) is set after the engine is made.
     return true;
 }
 
@@ -118,9 +115,7 @@ void RenderSystem::Impl::Close() {
     uiPass.reset();
     scenePass.reset();
     cache.reset();
-    for (auto& [key, p] : programs)
-        glDeleteProgram(p.id);
-    programs.clear();
+    programs.Clear();
     FreeFrameBuffers();
 }
 
@@ -133,22 +128,6 @@ void RenderSystem::Impl::FreeFrameBuffers() {
     frameWidth = frameHeight = samples = 0;
     askedSamples = -1;
     sized = direct = false;
-}
-
-bool RenderSystem::Impl::BuildPrograms() {
-    for (ShaderKind kind : {ShaderKind::Toon, ShaderKind::Unlit, ShaderKind::Outline,
-                            ShaderKind::Text, ShaderKind::Image})
-        for (bool skinned : {false, true}) {
-            if ((kind == ShaderKind::Text || kind == ShaderKind::Image) && skinned) continue;
-            std::string error;
-            ShaderProgram program;
-            if (!BuildProgram(kind, skinned, program, error)) {
-                Debug::Error("RenderSystem: shader does not build: " + error);
-                return false;
-            }
-            programs[{kind, skinned}] = program;
-        }
-    return true;
 }
 
 bool RenderSystem::Impl::CanDrawDirect(int width, int height, int wantedSamples) const {
@@ -396,6 +375,17 @@ void RenderSystem::EndFrame() {
     impl->Resolve();
     if (impl->direct) {
         impl->platform.Present();
+        impl->presented = true;
+        return;
+    }
+    if (impl->platform.offscreen()) {
+        // Nobody sees an offscreen run's surface: its frames stay in the frame
+        // buffer, where screenshots read them. Copying each one to the surface
+        // cost the first frame the driver's compiling its copy shaders (on
+        // llvmpipe about 50 ms, a quarter of the start-up). The frame is
+        // finished here as the copy made it be: a frame only flushed lets the
+        // next ones queue up behind it (llvmpipe held 20 MiB more that way).
+        glFinish();
         impl->presented = true;
         return;
     }

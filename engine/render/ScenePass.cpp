@@ -22,6 +22,13 @@ constexpr glm::vec4 kDefaultSky{0.45f, 0.62f, 0.85f, 1.0f};
 constexpr float kDefaultOutlineWidth = 0.02f;
 constexpr float kDefaultShadeSteps = 2.0f;
 
+/// Renderers sort by program in this order: toon, unlit, outline, each static
+/// before skinned. It is fixed here rather than taken from the GL names,
+/// which follow the order the programs happened to be first drawn with.
+int ProgramRank(ShaderKind kind, bool skinned) {
+    return static_cast<int>(kind) * 2 + (skinned ? 1 : 0);
+}
+
 }  // namespace
 
 void ScenePass::Draw(int width, int height) {
@@ -78,7 +85,7 @@ void ScenePass::Draw(int width, int height) {
         order[i] = i;
     auto key = [&](uint32_t r) {
         const Item& first = items[placedRenderers[r].firstItem];
-        return std::make_tuple(first.program->id, first.texture, first.mesh, first.material);
+        return std::make_tuple(first.programRank, first.texture, first.mesh, first.material);
     };
     std::stable_sort(order.begin(), order.end(),
                      [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
@@ -159,10 +166,14 @@ void ScenePass::Gather(Renderer& renderer, const std::shared_ptr<Mesh>& mesh, bo
         item.indexCount = sub.indexCount;
         item.placed = placedIndex;
         if (bodyShows) {
-            item.program = &programs.at({toon ? ShaderKind::Toon : ShaderKind::Unlit, skinned});
+            const ShaderKind kind = toon ? ShaderKind::Toon : ShaderKind::Unlit;
+            item.program = &programs.Get(kind, skinned);
+            item.programRank = ProgramRank(kind, skinned);
             item.texture = cache.TextureFor(material->GetTexture(MaterialProperty::kMainTexture));
-            items.push_back(item);
-            drawn = true;
+            if (item.program->id) {
+                items.push_back(item);
+                drawn = true;
+            }
         }
         float width = material->GetFloat(MaterialProperty::kOutlineWidth, kDefaultOutlineWidth);
         if (!toon || !renderer.castOutline || !(width > 0.0f)) continue;
@@ -170,7 +181,9 @@ void ScenePass::Gather(Renderer& renderer, const std::shared_ptr<Mesh>& mesh, bo
         Bounds rim = box;
         rim.Inflate(width);
         if (bounded && !frustum.Intersects(rim)) continue;
-        item.program = &programs.at({ShaderKind::Outline, skinned});
+        item.program = &programs.Get(ShaderKind::Outline, skinned);
+        if (!item.program->id) continue;
+        item.programRank = ProgramRank(ShaderKind::Outline, skinned);
         item.texture = 0;
         item.outlineWidth = width;
         item.outline = true;

@@ -19,7 +19,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/SceneDrawCounts.h"
-#include "engine/render/Shaders.h"
+#include "engine/render/ShaderPrograms.h"
 
 namespace engine {
 
@@ -32,7 +32,7 @@ struct Mesh;
 
 class ScenePass {
   public:
-    ScenePass(GpuCache& gpuCache, const ShaderPrograms& shaderPrograms)
+    ScenePass(GpuCache& gpuCache, ShaderPrograms& shaderPrograms)
         : cache(gpuCache), programs(shaderPrograms) {}
 
     /// Draws into the bound frame buffer, `width` x `height` pixels.
@@ -52,7 +52,8 @@ class ScenePass {
     /// One sub-mesh drawn with one program.
     struct Item {
         const ShaderProgram* program = nullptr;
-        GLuint texture = 0;  ///< bodies only
+        int programRank = 0;  ///< the program's place in the sort, whenever it was built
+        GLuint texture = 0;   ///< bodies only
         const GpuMesh* mesh = nullptr;
         const Material* material = nullptr;
         uint32_t firstIndex = 0, indexCount = 0;
@@ -66,7 +67,7 @@ class ScenePass {
     void Submit();
 
     GpuCache& cache;
-    const ShaderPrograms& programs;
+    ShaderPrograms& programs;
     // Kept from frame to frame so a frame allocates nothing once warm.
     std::vector<Placed> placedRenderers;
     std::vector<glm::mat4> joints;

@@ -3,9 +3,7 @@
 // skinning. Needs a current GL context.
 #pragma once
 
-#include <map>
 #include <string>
-#include <utility>
 
 #include <GLES3/gl3.h>
 
@@ -33,9 +31,6 @@ struct ShaderProgram {
     GLint baseColor = -1, mainTexture = -1, lightDirection = -1, lightColor = -1, ambient = -1,
           shadeSteps = -1, outlineColor = -1, outlineWidth = -1, screenSize = -1;
 };
-
-/// Every built program by kind and whether it skins.
-using ShaderPrograms = std::map<std::pair<ShaderKind, bool>, ShaderProgram>;
 
 /// Compiles and links one program; returns false with the compiler's message.
 bool BuildProgram(ShaderKind kind, bool skinned, ShaderProgram& out, std::string& error);

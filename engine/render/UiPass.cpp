@@ -8,7 +8,7 @@
 
 namespace engine {
 
-UiPass::UiPass(World& w, GpuCache& c, const ShaderPrograms& p) : world(w), cache(c), programs(p) {
+UiPass::UiPass(World& w, GpuCache& c, ShaderPrograms& p) : world(w), cache(c), programs(p) {
     // Every screen quad is four floats a vertex: position in pixels, then the
     // texture coordinate. The layout is set here once; draws refill the buffer.
     glGenVertexArrays(1, &textVao);
@@ -43,7 +43,7 @@ const ShaderProgram& UiPass::BeginScreenPass(ShaderKind kind) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const ShaderProgram& p = programs.at({kind, false});
+    const ShaderProgram& p = programs.Get(kind, false);
     glUseProgram(p.id);
     glUniform2f(p.screenSize, static_cast<float>(target.width), static_cast<float>(target.height));
     glUniform1i(p.mainTexture, 0);
@@ -57,6 +57,7 @@ void UiPass::DrawUi(const UiDrawList& list, const ScreenTarget& screen) {
     // Labels draw with the text program between the pictures, in canvas order.
     const ShaderProgram& text = BeginScreenPass(ShaderKind::Text);
     const ShaderProgram& p = BeginScreenPass(ShaderKind::Image);
+    if (!text.id || !p.id) return;  // reported when it failed to build
     glBindVertexArray(textVao);
     glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
     // UI rectangles have y up from the bottom; the flat vertex shader takes
@@ -194,6 +195,7 @@ void UiPass::DrawGui(const ScreenTarget& screen) {
     target = screen;
     if (!labels.empty()) LoadFonts(false);
     const ShaderProgram& p = BeginScreenPass(ShaderKind::Text);
+    if (!p.id) return;  // reported when it failed to build
     glBindVertexArray(textVao);
     glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
     std::vector<float> vertices;

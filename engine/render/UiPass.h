@@ -11,7 +11,7 @@
 #include <GLES3/gl3.h>
 
 #include "engine/core/World.h"
-#include "engine/render/Shaders.h"
+#include "engine/render/ShaderPrograms.h"
 #include "engine/render/TextAtlas.h"
 #include "engine/render/UiDrawList.h"
 
@@ -28,7 +28,7 @@ struct ScreenTarget {
 class UiPass {
   public:
     /// Needs the GL context current: makes the screen quads' vertex array.
-    UiPass(World& world, GpuCache& cache, const ShaderPrograms& programs);
+    UiPass(World& world, GpuCache& cache, ShaderPrograms& programs);
     ~UiPass();
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
@@ -50,7 +50,7 @@ class UiPass {
 
     World& world;
     GpuCache& cache;
-    const ShaderPrograms& programs;
+    ShaderPrograms& programs;
     ScreenTarget target;
 
     TextAtlas atlas;

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -313,6 +314,29 @@ TEST_F(RenderGlTest, DrawsAreGroupedByProgramWhateverTheSceneOrder) {
         EXPECT_EQ(p.r == 255 && p.g == 255 && p.b == 255, i % 2 == 1) << "cube " << i;
         EXPECT_FALSE(Near(p, kSky)) << "cube " << i;
     }
+}
+
+TEST_F(RenderGlTest, TheDrawOrderDoesNotHangOnWhichProgramWasBuiltFirst) {
+    // Programs are built when first drawn with, so here the unlit one comes
+    // first. Two cubes then lie in the same place, unlit before lit in the
+    // scene: where depths are equal the later draw shows, and lit draws sort
+    // before unlit ones, so the unlit cube's white must show in the middle
+    // (the lit one's colour, were the order taken from the GL names).
+    Open(160, 120);
+    CameraAndLight({0, 0, -6}, 60);
+    auto unlit = std::make_shared<Material>();
+    unlit->shader = "Unlit";
+    unlit->SetColor(prop::kBaseColor, {1, 1, 1, 1});
+    AddShape("builtin:cube", unlit, {0, 0, 0});
+    Frame();
+    ASSERT_EQ((std::array<int, 3>{At(80, 60).r, At(80, 60).g, At(80, 60).b}),
+              (std::array<int, 3>{255, 255, 255}));
+    AddShape("builtin:cube", Toon({0.8f, 0.3f, 0.2f, 1}), {0, 0, 0});
+    Frame();
+    EXPECT_EQ(renderer->SceneCounts().programChanges, 3) << "lit, its outline, unlit";
+    Rgb middle = At(80, 60);
+    EXPECT_TRUE(middle.r == 255 && middle.g == 255 && middle.b == 255)
+        << middle.r << "," << middle.g << "," << middle.b;
 }
 
 TEST_F(RenderGlTest, TheMipLimitSetsTheFinestLevelSampled) {
