@@ -3,18 +3,14 @@
 // and the connectivity probe (against a server on 127.0.0.1 only).
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -245,66 +241,6 @@ TEST_F(GameManagerTest, SecondManagerInASceneIsUnregisteredButStillWorks) {
     EXPECT_EQ(GameManager::Instance(), registered);
 }
 
-// Answers up to `connections` HTTP requests on 127.0.0.1 with one fixed status
-// line, then stops; it also stops by itself after a few seconds without callers.
-class FixedReplyServer {
-  public:
-    FixedReplyServer(int connections, std::string statusLine) : status(std::move(statusLine)) {
-        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            ::listen(listener, 4) != 0 ||
-            ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-            ADD_FAILURE() << "cannot listen on 127.0.0.1";
-            return;
-        }
-        port = ntohs(address.sin_port);
-        worker = std::thread([this, connections] { Serve(connections); });
-    }
-    ~FixedReplyServer() {
-        stop = true;
-        if (worker.joinable()) worker.join();
-        if (listener >= 0) ::close(listener);
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/probe"; }
-    int served() const { return servedCount; }
-
-  private:
-    void Serve(int connections) {
-        // 50 ms rounds, 200 of them at most: the thread never outlives ten seconds.
-        for (int round = 0; round < 200 && servedCount < connections && !stop; ++round) {
-            pollfd ready{listener, POLLIN, 0};
-            if (::poll(&ready, 1, 50) <= 0) continue;
-            int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client < 0) continue;
-            std::string request;
-            char buf[1024];
-            while (request.find("\r\n\r\n") == std::string::npos && request.size() < 8192) {
-                pollfd readable{client, POLLIN, 0};
-                if (::poll(&readable, 1, 2000) <= 0) break;
-                ssize_t n = ::recv(client, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                request.append(buf, static_cast<size_t>(n));
-            }
-            const std::string reply = status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-            if (::send(client, reply.data(), reply.size(), MSG_NOSIGNAL) ==
-                static_cast<ssize_t>(reply.size()))
-                ++servedCount;
-            ::close(client);
-        }
-    }
-
-    const std::string status;
-    int listener = -1;
-    int port = 0;
-    std::atomic<int> servedCount{0};
-    std::atomic<bool> stop{false};
-    std::thread worker;
-};
-
 // A loopback port that refuses connections: bound, never listening.
 class ClosedPort {
   public:
@@ -341,8 +277,12 @@ void FinishWebRequests(TestEngine& game) {
 }
 
 TEST(GameManagerConnection, CheckConnectionReportsThePreviousProbe) {
-    FixedReplyServer answering(2, "HTTP/1.1 204 No Content");
-    FixedReplyServer failing(2, "HTTP/1.1 503 Service Unavailable");
+    // Each answers the two probes with a status line and no body.
+    const char* kNoBody = "\r\nContent-Length: 0\r\nConnection: close";
+    testing_support::LoopbackHttpServer answering(std::string("HTTP/1.1 204 No Content") + kNoBody,
+                                                  0, 2);
+    testing_support::LoopbackHttpServer failing(
+        std::string("HTTP/1.1 503 Service Unavailable") + kNoBody, 0, 2);
     // A whole page arrives in time: not the empty answer the probe asks for.
     const size_t page = 1024 * 1024;
     testing_support::LoopbackHttpServer portal(
@@ -372,8 +312,8 @@ TEST(GameManagerConnection, CheckConnectionReportsThePreviousProbe) {
         FinishWebRequests(run);
         EXPECT_EQ(FieldOf(*manager, "isConnected"), c.reachable) << "a second probe agrees";
     }
-    EXPECT_EQ(answering.served(), 2);
-    EXPECT_EQ(failing.served(), 2) << "the failing case really reached its server";
+    EXPECT_EQ(answering.answered(), 2);
+    EXPECT_EQ(failing.answered(), 2) << "the failing case really reached its server";
 }
 
 }  // namespace
