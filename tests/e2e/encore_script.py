@@ -19,6 +19,19 @@ class ScriptFailed(AssertionError):
     pass
 
 
+# The Level with its tutorial done and the player on the stage in front of the
+# bear, looking at it: the interaction ray rests on it once the level has run
+# a moment (tests wait about a second, which also lets the first advert load).
+LEVEL_FACING_THE_BEAR = [
+    "frames 2",
+    "call Systems GameManager.LoadScene \"Level\"",
+    "set Systems DataManager.gameDataSave.isTutorialFinished true",
+    "frames 3",
+    "set Player Transform.position [0, 1, 11]",
+    "set Player Transform.eulerAngles [0, 0, 0]",
+    "set Player FirstPersonController.pitchAngle 2",
+]
+
 # Which commands print one JSON line and which print nothing (docs/automation.md).
 # A command in neither set is refused here rather than guessed at, since a wrong
 # guess would hand every later answer to the wrong line.

@@ -2,7 +2,7 @@
 banner strip says who performs what; it goes when the performance ends, and a
 player who turns captions off in the settings card sees none (and sees it again,
 at once, on turning them back on)."""
-from encore_script import check, main, problems, run
+from encore_script import LEVEL_FACING_THE_BEAR, check, main, problems, run
 
 CARD = "Canvas/SettingsPanel/Card"
 
@@ -17,13 +17,7 @@ def caption(label):
 
 def test(binary, data_dir):
     out, _ = run(binary, [
-        "frames 2",
-        "call Systems GameManager.LoadScene \"Level\"",
-        "set Systems DataManager.gameDataSave.isTutorialFinished true",
-        "frames 3",
-        "set Player Transform.position [0, 1, 11]",
-        "set Player Transform.eulerAngles [0, 0, 0]",
-        "set Player FirstPersonController.pitchAngle 2",
+        *LEVEL_FACING_THE_BEAR,
         "frames 2",
         *caption("idle"),
         "wait 1.2",

@@ -1,7 +1,7 @@
 """The game in the background is silent, through the binary: the bear's clip stands
 still while focus is away and plays on from there when it comes back; focus coming
 back while an interstitial covers the game leaves the sound off until it closes."""
-from encore_script import check, main, problems, run
+from encore_script import LEVEL_FACING_THE_BEAR, check, main, problems, run
 
 
 def clip_time(audio):
@@ -11,13 +11,7 @@ def clip_time(audio):
 
 def test(binary, data_dir):
     out, _ = run(binary, [
-        "frames 2",
-        "call Systems GameManager.LoadScene \"Level\"",
-        "set Systems DataManager.gameDataSave.isTutorialFinished true",
-        "frames 3",
-        "set Player Transform.position [0, 1, 11]",
-        "set Player Transform.eulerAngles [0, 0, 0]",
-        "set Player FirstPersonController.pitchAngle 2",
+        *LEVEL_FACING_THE_BEAR,
         "wait 1.2",
         "tap Canvas/InteractButton",
         "frames 3",

@@ -1,7 +1,7 @@
 """The interaction loop through the binary: stand the player in front of a character, tap
 the interact button four times; the character performs, its clip plays and the
 fourth press brings up an interstitial that pauses the game until it is closed."""
-from encore_script import check, main, run
+from encore_script import LEVEL_FACING_THE_BEAR, check, main, run
 
 
 def test(binary, data_dir):
@@ -9,13 +9,7 @@ def test(binary, data_dir):
     for _ in range(4):
         taps += [("tap", "tap Canvas/InteractButton"), "frames 3"]
     out, _ = run(binary, [
-        "frames 2",
-        "call Systems GameManager.LoadScene \"Level\"",
-        "set Systems DataManager.gameDataSave.isTutorialFinished true",
-        "frames 3",
-        "set Player Transform.position [0, 1, 11]",
-        "set Player Transform.eulerAngles [0, 0, 0]",
-        "set Player FirstPersonController.pitchAngle 2",
+        *LEVEL_FACING_THE_BEAR,
         "frames 2",
         ("manager", "get InteractionManager InteractionManager"),
         "wait 1.2",

@@ -5,16 +5,10 @@ the player under the tutorial card or the pause panel; Escape on the tutorial is
 "Got it!", and Escape on the quit question means Stay."""
 import tempfile
 
-from encore_script import check, main, problems, run
+from encore_script import LEVEL_FACING_THE_BEAR, check, main, problems, run
 
 FACE_THE_BEAR = [
-    "frames 2",
-    "call Systems GameManager.LoadScene \"Level\"",
-    "set Systems DataManager.gameDataSave.isTutorialFinished true",
-    "frames 3",
-    "set Player Transform.position [0, 1, 11]",
-    "set Player Transform.eulerAngles [0, 0, 0]",
-    "set Player FirstPersonController.pitchAngle 2",
+    *LEVEL_FACING_THE_BEAR,
     "wait 1.2",  # the ray rests on the bear and the first interstitial has loaded
 ]
 
