@@ -1,5 +1,5 @@
 // Helpers shared by the game's tests: managers on live objects made on the
-// spot, and small file helpers.
+// spot, small file helpers, and a fixture for the data folder's files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/LiveObjects.h"
+#include "tests/support/TestEngine.h"
 
 namespace game_tests {
 
@@ -44,5 +45,23 @@ inline std::vector<std::string> FolderEntries(const std::string& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+/// A temporary data folder and runs of the game on it (the bare game fixture),
+/// for the tests of the files the game keeps there.
+class DataFolderTest : public ::testing::Test {
+  protected:
+    // A run of the game on the data folder, with a clean log and no manager yet.
+    std::unique_ptr<testing_support::TestEngine> StartGame() {
+        auto game = std::make_unique<testing_support::TestEngine>(
+            testing_support::TestEngine::Fixture("game-core-bare"), data.path());
+        EXPECT_TRUE((*game)->Start());
+        game->Log();
+        return game;
+    }
+    std::string SaveFile() const { return data.path() + "/GameData.xml"; }
+    std::string SettingsFile() const { return data.path() + "/Settings.xml"; }
+
+    testing_support::TempDir data;
+};
 
 }  // namespace game_tests

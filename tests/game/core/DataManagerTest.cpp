@@ -36,23 +36,9 @@ using game_tests::ReadFile;
 using game_tests::WriteFile;
 using testing_support::Contains;
 using testing_support::ScopedEnv;
-using testing_support::TempDir;
 using testing_support::TestEngine;
 
-class DataManagerTest : public ::testing::Test {
-  protected:
-    // A run of the game on the data folder, with a clean log and no manager yet.
-    std::unique_ptr<TestEngine> StartGame() {
-        auto game =
-            std::make_unique<TestEngine>(TestEngine::Fixture("game-core-bare"), data.path());
-        EXPECT_TRUE((*game)->Start());
-        game->Log();
-        return game;
-    }
-    std::string SaveFile() const { return data.path() + "/GameData.xml"; }
-
-    TempDir data;
-};
+class DataManagerTest : public game_tests::DataFolderTest {};
 
 void ExpectDefaults(const GameData& record) {
     EXPECT_EQ(record.audio.musicVolume, 0.7f);

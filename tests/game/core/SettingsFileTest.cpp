@@ -22,23 +22,9 @@ using game_tests::AddManager;
 using game_tests::FolderEntries;
 using game_tests::ReadFile;
 using game_tests::WriteFile;
-using testing_support::TempDir;
 using testing_support::TestEngine;
 
-class SettingsFileTest : public ::testing::Test {
-  protected:
-    std::unique_ptr<TestEngine> StartGame() {
-        auto game =
-            std::make_unique<TestEngine>(TestEngine::Fixture("game-core-bare"), data.path());
-        EXPECT_TRUE((*game)->Start());
-        game->Log();
-        return game;
-    }
-    std::string SettingsFile() const { return data.path() + "/Settings.xml"; }
-    std::string SaveFile() const { return data.path() + "/GameData.xml"; }
-
-    TempDir data;
-};
+class SettingsFileTest : public game_tests::DataFolderTest {};
 
 void ExpectDefaults(const PlayerSettings& s) {
     EXPECT_EQ(s.lookSensitivity, 1.0f);
