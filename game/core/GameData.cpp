@@ -49,33 +49,11 @@ std::string WriteGameDataXml(const GameData& data) {
 
 std::optional<GameData> ReadGameDataXml(std::string_view text, std::string& error) {
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
-    if (!parsed) {
-        error = std::string("not XML (") + parsed.description() + " at byte " +
-                std::to_string(parsed.offset) + ")";
-        return std::nullopt;
-    }
-    pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != "GameData") {
-        error = "no GameData element";
-        return std::nullopt;
-    }
+    pugi::xml_node root = XmlRoot(doc, text, "GameData", error);
     GameData data;
-    if (pugi::xml_node audio = root.child("audio")) {
-        if (pugi::xml_node volume = audio.child("musicVolume")) {
-            if (!ParseFloat(volume.child_value(), data.audio.musicVolume)) {
-                error = std::string("musicVolume '") + volume.child_value() + "' is not a number";
-                return std::nullopt;
-            }
-        }
-    }
-    if (pugi::xml_node tutorial = root.child("isTutorialFinished")) {
-        if (!ParseBool(tutorial.child_value(), data.isTutorialFinished)) {
-            error = std::string("isTutorialFinished '") + tutorial.child_value() +
-                    "' is not true or false";
-            return std::nullopt;
-        }
-    }
+    if (!root || !ReadXmlFloat(root.child("audio"), "musicVolume", data.audio.musicVolume, error) ||
+        !ReadXmlBool(root, "isTutorialFinished", data.isTutorialFinished, error))
+        return std::nullopt;
     return data;
 }
 

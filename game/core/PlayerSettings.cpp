@@ -48,37 +48,12 @@ std::string WritePlayerSettingsXml(const PlayerSettings& settings) {
 
 std::optional<PlayerSettings> ReadPlayerSettingsXml(std::string_view text, std::string& error) {
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
-    if (!parsed) {
-        error = std::string("not XML (") + parsed.description() + " at byte " +
-                std::to_string(parsed.offset) + ")";
-        return std::nullopt;
-    }
-    pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != "Settings") {
-        error = "no Settings element";
-        return std::nullopt;
-    }
+    pugi::xml_node root = XmlRoot(doc, text, "Settings", error);
     PlayerSettings settings;
-    if (pugi::xml_node look = root.child("lookSensitivity")) {
-        if (!ParseFloat(look.child_value(), settings.lookSensitivity)) {
-            error = std::string("lookSensitivity '") + look.child_value() + "' is not a number";
-            return std::nullopt;
-        }
-    }
-    // The flags, by name, as a table: each is read the same way.
-    const struct {
-        const char* name;
-        bool PlayerSettings::*field;
-    } flags[] = {{"invertLook", &PlayerSettings::invertLook},
-                 {"captions", &PlayerSettings::captions}};
-    for (const auto& flag : flags) {
-        pugi::xml_node node = root.child(flag.name);
-        if (node && !ParseBool(node.child_value(), settings.*flag.field)) {
-            error = std::string(flag.name) + " '" + node.child_value() + "' is not true or false";
-            return std::nullopt;
-        }
-    }
+    if (!root || !ReadXmlFloat(root, "lookSensitivity", settings.lookSensitivity, error) ||
+        !ReadXmlBool(root, "invertLook", settings.invertLook, error) ||
+        !ReadXmlBool(root, "captions", settings.captions, error))
+        return std::nullopt;
     return settings;
 }
 
