@@ -26,6 +26,7 @@
 #include "engine/render/Renderers.h"
 #include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TestTextures.h"
 
 namespace engine_tests {
 namespace {
@@ -340,19 +341,9 @@ TEST_F(RenderGlTest, TheDrawOrderDoesNotHangOnWhichProgramWasBuiltFirst) {
 }
 
 TEST_F(RenderGlTest, TheMipLimitSetsTheFinestLevelSampled) {
-    // A 64x64 checker of 4x4-texel squares, unlit, filling a 64x64 frame.
-    // Level 2 (16x16) still holds the squares, one texel each; level 3 (8x8)
-    // averages them to one grey.
+    // The checker, unlit, filling a 64x64 frame.
     Open(64, 64);
-    std::vector<uint8_t> rgba(64 * 64 * 4);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            uint8_t v = ((x / 4 + y / 4) % 2) ? 255 : 0;
-            uint8_t* p = &rgba[(y * 64 + x) * 4];
-            p[0] = p[1] = p[2] = v;
-            p[3] = 255;
-        }
-    auto checker = engine::Texture::FromPixels(64, 64, std::move(rgba));
+    auto checker = testing_support::CheckerTexture();
     auto material = std::make_shared<Material>();
     material->shader = "Unlit";
     material->SetTexture(prop::kMainTexture, checker);

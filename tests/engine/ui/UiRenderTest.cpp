@@ -9,6 +9,7 @@
 
 #include "engine/model/Texture.h"
 #include "tests/engine/ui/OffscreenUiTest.h"
+#include "tests/support/TestTextures.h"
 
 namespace engine_tests {
 namespace {
@@ -69,15 +70,7 @@ TEST_F(UiRenderTest, SpritesAreTintedLaterElementsDrawOverEarlierAndHiddenOnesNo
 TEST_F(UiRenderTest, SpritesKeepTheirFullResolutionUnderAnyMipLimit) {
     // A 64x64 checker of 4x4-texel squares drawn at its own size: level 3 of a
     // mip chain (8x8) would average the squares to one grey.
-    std::vector<uint8_t> rgba(64 * 64 * 4);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            uint8_t v = ((x / 4 + y / 4) % 2) ? 255 : 0;
-            uint8_t* p = &rgba[(y * 64 + x) * 4];
-            p[0] = p[1] = p[2] = v;
-            p[3] = 255;
-        }
-    auto checker = engine::Texture::FromPixels(64, 64, std::move(rgba));
+    auto checker = testing_support::CheckerTexture();
     RectSettings own = kCentre;
     own.size = {384, 384};  // 64x64 pixels on this 320x180 screen
     AddElement(*game, "Checker", *canvas, own).gameObject().AddComponent<engine::Image>()->sprite =
