@@ -44,6 +44,7 @@ class LocalProvider : public Provider {
     void ShowBanner(BannerPosition position, BannerSize size) override;
     void HideBanner() override;
     void ShowInterstitial() override;
+    bool IsInterstitialReady() const override { return interstitial == Stage::Ready; }
     void ShowRewardedVideo(std::function<void(bool)> onComplete) override;
 
     bool CoversScreen() const override;

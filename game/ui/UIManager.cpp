@@ -69,7 +69,7 @@ void UIManager::ShowInterstitial() {
     AdsManager* ads = AdsManager::InstanceFor("UIManager");
     if (!ads) return;
     // A press that shows nothing must not look dead.
-    if (!ads->isInterstitialLoaded)
+    if (!ads->IsInterstitialReady())
         if (TimedNotice* notice = adNotice.Get()) notice->Show(kAdLoadingText);
     ads->ShowInterstitial();
 }

@@ -36,8 +36,8 @@ class UIManager : public Singleton<UIManager> {
     void SetTutorialFinished();
     /// Every object of `deactivateOnTutorial`, in order, inactive when `val`.
     void DeactivateObjectsOnTutorial(bool val);
-    /// Shows the interstitial; with none loaded yet the advert button says
-    /// kAdLoadingText for a moment while one loads.
+    /// Shows the interstitial; while the advert provider has none ready the
+    /// advert button says kAdLoadingText for a moment.
     void ShowInterstitial();
     /// Applies `value` (tenths of the volume) to the level's audio and stores it.
     void OnVolumeChanged(float value);

@@ -116,13 +116,17 @@ TEST_F(AdsTest, InterstitialLoadsAfterTheDelayAndThenShows) {
     int loaded = 0;
     Local().interstitialLoaded.Add([&] { ++loaded; });
     Local().ShowInterstitial();  // before Initialize: counted, nothing shown
+    EXPECT_FALSE(Local().IsInterstitialReady());
     Local().Initialize();
     te->Frames(kLoadFrames - 1);
     EXPECT_EQ(loaded, 0);
+    EXPECT_FALSE(Local().IsInterstitialReady()) << "still loading";
     te->Frames(1);
     EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(Local().IsInterstitialReady());
 
     Local().ShowInterstitial();
+    EXPECT_FALSE(Local().IsInterstitialReady()) << "the loaded one is up";
     auto c = Counts();
     EXPECT_EQ(c.interstitialRequests, 2);
     EXPECT_EQ(c.interstitialsShown, 1);
@@ -132,8 +136,10 @@ TEST_F(AdsTest, InterstitialLoadsAfterTheDelayAndThenShows) {
     // Closing it loads the next one.
     Run("ads close");
     EXPECT_FALSE(Counts().interstitialVisible);
+    EXPECT_FALSE(Local().IsInterstitialReady()) << "the next one is loading";
     te->Frames(kLoadFrames);
     EXPECT_EQ(loaded, 2);
+    EXPECT_TRUE(Local().IsInterstitialReady());
 }
 
 struct FailureCase {
@@ -163,6 +169,7 @@ TEST_P(AdsFailureTest, LoadsFailWithAMessageAndNothingShows) {
     for (const std::string& m : failures)
         EXPECT_NE(m.find(GetParam().message), std::string::npos) << m;
     EXPECT_EQ(rewarded, std::vector<bool>{false});
+    EXPECT_FALSE(Local().IsInterstitialReady());
     nlohmann::ordered_json q = Query();
     EXPECT_EQ(q["interstitialRequests"], 1);
     EXPECT_EQ(q["interstitialsShown"], 0);
