@@ -76,6 +76,7 @@ class LocalProvider : public Provider {
     [[nodiscard]] std::string LoadFailure() const;
     void FinishRewarded(bool watched);
     void CloseInterstitial();
+    /// A tap on the close button, or the back key, closes the covering advert.
     void HandleTouches();
 
     const ApplicationState& app;

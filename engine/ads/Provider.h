@@ -50,7 +50,8 @@ class Provider {
     virtual AdCounts Counts() const { return {}; }
 
     /// Once a frame after the routines, with the frame's unscaled seconds: loads,
-    /// countdowns and touches on the provider's own adverts.
+    /// countdowns, and touches and the back key on the provider's own adverts
+    /// (back closes a covering one as its close button would).
     virtual void Update(float unscaledDeltaTime) { (void)unscaledDeltaTime; }
     /// Draws the provider's own adverts into the GUI pass, over the game (an SDK
     /// that draws natively does nothing here).

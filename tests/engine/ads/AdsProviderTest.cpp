@@ -1,7 +1,8 @@
 // The local adverts on the fixed 1/60 s clock: initialising, the banner, the
 // interstitial's load and its failure paths, the game held still and silent
-// under a covering advert, its close button, the rewarded video's countdown, and the `ads`
-// automation command. Loads take 0.5 s (30 frames) unless a test says otherwise.
+// under a covering advert, its close button and the back key, the rewarded
+// video's countdown, and the `ads` automation command. Loads take 0.5 s (30 frames) unless a test
+// says otherwise.
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -291,6 +292,40 @@ INSTANTIATE_TEST_SUITE_P(Places, AdsTouchTest,
                          ::testing::Values(TouchCase{"OnTheButton", true},
                                            TouchCase{"Elsewhere", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsTest, TheBackKeyClosesACoveringAdvertAsItsCloseButtonDoes) {
+    auto* input = engine::InputSystem::Current();
+    ASSERT_NE(input, nullptr);
+    auto back = [&] {
+        input->InjectKeyDown(engine::KeyCode::Escape);
+        te->Frames(1);
+        input->InjectKeyUp(engine::KeyCode::Escape);
+        te->Frames(1);
+    };
+    InitializeAndLoad();
+    Local().ShowBanner(BannerPosition::Bottom, BannerSize::Standard);
+    te->Frames(kLoadFrames);
+    back();  // nothing covers the game: the banner stays
+    EXPECT_TRUE(Counts().bannerVisible);
+
+    Local().ShowInterstitial();
+    te->Frames(1);
+    ASSERT_TRUE(Ads::coversScreen());
+    back();
+    EXPECT_FALSE(Counts().interstitialVisible);
+    EXPECT_FALSE(Ads::coversScreen());
+    EXPECT_GT((*te)->time.deltaTime, 0.0f) << "the game goes on";
+    EXPECT_FALSE(engine::AudioSystem::Current()->paused());
+
+    std::vector<bool> results;
+    Local().ShowRewardedVideo([&](bool watched) { results.push_back(watched); });
+    te->Frames(kLoadFrames);
+    ASSERT_TRUE(Local().rewardedVisible());
+    back();
+    EXPECT_EQ(results, std::vector<bool>{false}) << "closed early: not watched";
+    EXPECT_FALSE(Ads::coversScreen());
+    EXPECT_TRUE(Counts().bannerVisible);
+}
 
 struct RewardedCase {
     const char* name;
