@@ -124,6 +124,10 @@ void Engine::Frame() {
 
     for (auto& s : subsystems)
         s.subsystem->BeginFrame();
+    // A scene whose load is due is built before this frame's hooks run, so it
+    // starts, updates and animates before it is first drawn: the frame after
+    // a loading screen already shows the scene as every later one does.
+    scenes.ProcessAsync();
     world.RunPendingStarts();
 
     if (time.fixedDeltaTime > 0.0f) {
@@ -159,7 +163,6 @@ void Engine::Frame() {
     for (Component* c : runnable.Get(world, RunnableList::Hook::LateUpdate))
         if (Lifecycle::Runnable(*c)) Lifecycle::LateUpdate(*c);
 
-    scenes.ProcessAsync();
     web.Poll();
     for (auto& s : subsystems)
         s.subsystem->BetweenFrames();

@@ -259,6 +259,12 @@ void LocalProvider::Update(float unscaledDeltaTime) {
 
 void LocalProvider::HandleTouches() {
     if (!CoversScreen()) return;
+    // Back closes a full-screen advert as its close button does: a phone's
+    // advert screen takes the back key, and the game behind it never sees it.
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        CloseCovering();
+        return;
+    }
     const GuiRect button = CloseButtonRect();
     for (const Touch& t : Input::touches()) {
         // Touches are y up from the bottom; the GUI pass is y down from the top.

@@ -44,6 +44,7 @@ class LocalProvider : public Provider {
     void ShowBanner(BannerPosition position, BannerSize size) override;
     void HideBanner() override;
     void ShowInterstitial() override;
+    bool IsInterstitialReady() const override { return interstitial == Stage::Ready; }
     void ShowRewardedVideo(std::function<void(bool)> onComplete) override;
 
     bool CoversScreen() const override;
@@ -75,6 +76,7 @@ class LocalProvider : public Provider {
     [[nodiscard]] std::string LoadFailure() const;
     void FinishRewarded(bool watched);
     void CloseInterstitial();
+    /// A tap on the close button, or the back key, closes the covering advert.
     void HandleTouches();
 
     const ApplicationState& app;

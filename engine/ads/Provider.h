@@ -36,6 +36,9 @@ class Provider {
     virtual void HideBanner() = 0;
     /// Shows the loaded interstitial; without one nothing shows and a load starts.
     virtual void ShowInterstitial() = 0;
+    /// True while an interstitial has loaded and is not yet shown: a
+    /// ShowInterstitial now would put it up.
+    virtual bool IsInterstitialReady() const = 0;
     /// Loads and plays a rewarded video; `onComplete(true)` once it was watched to
     /// the end, `onComplete(false)` when it could not play or was closed early.
     virtual void ShowRewardedVideo(std::function<void(bool)> onComplete) = 0;
@@ -47,7 +50,8 @@ class Provider {
     virtual AdCounts Counts() const { return {}; }
 
     /// Once a frame after the routines, with the frame's unscaled seconds: loads,
-    /// countdowns and touches on the provider's own adverts.
+    /// countdowns, and touches and the back key on the provider's own adverts
+    /// (back closes a covering one as its close button would).
     virtual void Update(float unscaledDeltaTime) { (void)unscaledDeltaTime; }
     /// Draws the provider's own adverts into the GUI pass, over the game (an SDK
     /// that draws natively does nothing here).

@@ -2,6 +2,8 @@
 
 #include <AL/al.h>
 
+#include <utility>
+
 #include "engine/assets/Asset.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -50,13 +52,30 @@ void AudioSource::Play() {
     alSourcePlay(id);
 }
 
+void AudioSource::Pause() {
+    ALint state = SourceState(sourceId, system);
+    if (state != AL_PLAYING && state != AL_PAUSED) return;  // nothing under way to hold
+    if (state == AL_PLAYING) alSourcePause(sourceId);
+    pausedHere = true;
+}
+
+void AudioSource::UnPause() {
+    if (!std::exchange(pausedHere, false)) return;
+    if (SourceState(sourceId, system) == AL_PAUSED) system->PlayOn(*this);
+}
+
 void AudioSource::Stop() {
+    pausedHere = false;
     ALint state = SourceState(sourceId, system);
     if (state == AL_PLAYING || state == AL_PAUSED) alSourceStop(sourceId);
 }
 
 bool AudioSource::isPlaying() const {
     return SourceState(sourceId, system) == AL_PLAYING;
+}
+
+bool AudioSource::isPaused() const {
+    return pausedHere && SourceState(sourceId, system) == AL_PAUSED;
 }
 
 float AudioSource::time() const {
@@ -87,8 +106,11 @@ void AudioSource::Reflect(TypeInfo<AudioSource>& t) {
             "volume", [](const AudioSource& s) { return s.volume(); },
             [](AudioSource& s, float v) { s.SetVolume(v); })
         .ReadOnly("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
+        .ReadOnly("isPaused", [](const AudioSource& s) { return s.isPaused(); })
         .ReadOnly("time", [](const AudioSource& s) { return s.time(); })
         .Operation("Play", &AudioSource::Play)
+        .Operation("Pause", &AudioSource::Pause)
+        .Operation("UnPause", &AudioSource::UnPause)
         .Operation("Stop", &AudioSource::Stop);
 }
 

@@ -314,10 +314,24 @@ void AudioSystem::Hold(AudioHold why, bool held) {
             }
         }
     } else {
-        for (ALuint id : impl->pausedByHand)
-            if (alIsSource(id)) alSourcePlay(id);
+        // A source its component paused meanwhile stays paused.
+        for (AudioSource* s : impl->sources)
+            if (!s->pausedHere && std::find(impl->pausedByHand.begin(), impl->pausedByHand.end(),
+                                            s->sourceId) != impl->pausedByHand.end())
+                alSourcePlay(s->sourceId);
         impl->pausedByHand.clear();
     }
+}
+
+void AudioSystem::PlayOn(AudioSource& source) {
+    if (!source.sourceId || !Bind()) return;
+    const bool heldByHand =
+        impl->paused && !impl->loopback && !(impl->pauseDevice && impl->resumeDevice);
+    if (!heldByHand)
+        alSourcePlay(source.sourceId);
+    else if (std::find(impl->pausedByHand.begin(), impl->pausedByHand.end(), source.sourceId) ==
+             impl->pausedByHand.end())
+        impl->pausedByHand.push_back(source.sourceId);
 }
 
 void AudioSystem::EndFrame() {

@@ -52,6 +52,9 @@ class AudioSystem : public Subsystem {
     unsigned int BufferFor(const std::shared_ptr<AudioClip>& clip);
     /// Deletes the component's source (it is going away).
     void ReleaseSource(AudioSource& source);
+    /// Plays on a source that its component had paused; while the output is
+    /// held source by source (a device without the pause) it waits for the hold.
+    void PlayOn(AudioSource& source);
 
     struct Impl;
 

@@ -35,6 +35,7 @@ std::optional<std::string> AudioCommand(Engine&, std::string_view args) {
             entry["path"] = PathOf(o);
             entry["clip"] = s->clip ? nlohmann::ordered_json(s->clip->assetPath) : nullptr;
             entry["isPlaying"] = s->isPlaying();
+            entry["isPaused"] = s->isPaused();
             entry["time"] = ShortestDouble(s->time());
             entry["volume"] = ShortestDouble(s->volume());
             entry["loop"] = s->loop;

@@ -58,7 +58,8 @@ class SceneManager {
     /// Root lists in scene order: persistent objects first, then each loaded scene.
     RootList AllRootLists() const;
 
-    /// Engine hooks: complete due asynchronous operations (between frames) and
+    /// Engine hooks: complete due asynchronous operations (early in a frame,
+    /// before its hooks run, so a new scene runs once before it is drawn) and
     /// apply a synchronous load (at the end of the frame).
     void ProcessAsync();
     void EndOfFrame();

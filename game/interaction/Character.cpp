@@ -51,6 +51,8 @@ void Character::Update() {
     if (!(lengthTolerance < std::fabs(clipLength - animationLength))) return;
     AudioManager* audio = AudioManager::InstanceFor("Character", &warnedNoAudio);
     if (!audio) return;
+    // A paused game holds the clip where it is: not over, so neither replayed nor ended.
+    if (audio->IsPaused()) return;
     bool playing = audio->IsPlaying();
     if (clipOutlastsAnimation) {
         // The performance lasts as long as the clip.
@@ -78,7 +80,8 @@ std::string Character::CaptionText() const {
 bool Character::ShowsPerformance() const {
     if (!isPerforming) return false;
     // One performer at a time: the shared source plays the last one's clip.
-    if (const AudioManager* audio = AudioManager::Instance(); audio && audio->IsPlaying())
+    if (const AudioManager* audio = AudioManager::Instance();
+        audio && (audio->IsPlaying() || audio->IsPaused()))
         return true;
     const engine::Animator* a = animator.Get();
     if (!a) return false;

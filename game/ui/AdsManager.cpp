@@ -20,6 +20,7 @@ void AdsManager::Reflect(engine::TypeInfo<AdsManager>& t) {
     t.State("isInterstitialLoaded", &AdsManager::isInterstitialLoaded)
         .Operation("ShowBannerAd", &AdsManager::ShowBannerAd)
         .Operation("ShowInterstitial", &AdsManager::ShowInterstitial)
+        .Operation("IsInterstitialReady", &AdsManager::IsInterstitialReady)
         .Operation("MarkInterstitialLoaded", &AdsManager::MarkInterstitialLoaded)
         .Operation("RestoreTimeScale", &AdsManager::RestoreTimeScale);
 }
@@ -49,8 +50,11 @@ void AdsManager::ShowInterstitial() {
     engine::ads::Provider* package = Package();
     if (!package) return;
     package->ShowInterstitial();
-    // The loaded one is used up; the package says when the next one has loaded.
-    isInterstitialLoaded = false;
+}
+
+bool AdsManager::IsInterstitialReady() const {
+    engine::ads::Provider* package = Package();
+    return package && package->IsInterstitialReady();
 }
 
 void AdsManager::ShowRewardedVideo(std::function<void(bool)> onComplete) {

@@ -14,11 +14,15 @@ class AdsManager : public Singleton<AdsManager> {
   public:
     static constexpr float kBannerDelay = 1.0f;
 
-    /// An interstitial is ready to show (cleared as one is shown).
+    /// Set once the package has loaded an interstitial, and never cleared,
+    /// also after it was shown; whether one is ready now is IsInterstitialReady.
     bool isInterstitialLoaded = false;
 
     void ShowBannerAd();
+    /// Passed on to the package, whether or not one has loaded.
     void ShowInterstitial();
+    /// Asks the package whether an interstitial is loaded and not yet shown.
+    bool IsInterstitialReady() const;
     void ShowRewardedVideo(std::function<void(bool)> onComplete);
     void MarkInterstitialLoaded();
     /// An interstitial that failed to load must not leave the game paused.

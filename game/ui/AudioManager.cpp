@@ -23,6 +23,9 @@ void AudioManager::Reflect(engine::TypeInfo<AudioManager>& t) {
         .Operation("PlayClip", &AudioManager::PlayClip)
         .Operation("IsPlaying", &AudioManager::IsPlaying)
         .Operation("StopClip", &AudioManager::StopClip)
+        .Operation("PauseClip", &AudioManager::PauseClip)
+        .Operation("ResumeClip", &AudioManager::ResumeClip)
+        .Operation("IsPaused", &AudioManager::IsPaused)
         .Operation("SetVolume", &AudioManager::SetVolume)
         .Operation("ApplySavedVolume", &AudioManager::ApplySavedVolume);
 }
@@ -59,6 +62,19 @@ bool AudioManager::IsPlaying() const {
 
 void AudioManager::StopClip() {
     if (engine::AudioSource* source = Source()) source->Stop();
+}
+
+void AudioManager::PauseClip() {
+    if (engine::AudioSource* source = Source()) source->Pause();
+}
+
+void AudioManager::ResumeClip() {
+    if (engine::AudioSource* source = Source()) source->UnPause();
+}
+
+bool AudioManager::IsPaused() const {
+    engine::AudioSource* source = Source();
+    return source && source->isPaused();
 }
 
 void AudioManager::SetVolume(float volume) {

@@ -14,8 +14,15 @@ class AudioManager : public Singleton<AudioManager> {
   public:
     /// Stops the source, gives it `clip` and plays it from the beginning.
     void PlayClip(std::shared_ptr<engine::AudioClip> clip);
+    /// False while paused: a paused clip is held, not over.
     bool IsPlaying() const;
     void StopClip();
+    /// Holds the clip where it is (the game is paused); a new PlayClip or
+    /// StopClip ends the pause.
+    void PauseClip();
+    /// Plays a paused clip on from where it was held.
+    void ResumeClip();
+    bool IsPaused() const;
     /// Volume as a fraction from 0 to 1.
     void SetVolume(float volume);
     /// Applies the stored volume and from then on follows every volume stored.

@@ -22,6 +22,8 @@ void BackButtonHandler::Back() {
 }
 
 void BackButtonHandler::Update() {
+    // A full-screen advert over the game takes the key itself and closes.
+    if (engine::Input::modalCaptured()) return;
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) Back();
 }
 

@@ -5,10 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/ObjectPath.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
+#include "game/interaction/LevelManager.h"
 #include "game/ui/AdsManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/TimedNotice.h"
@@ -45,11 +47,24 @@ void UIManager::Start() {
 
 void UIManager::PauseGame(bool val) {
     engine::Time().timeScale = val ? 0.0f : 1.0f;
+    // The performance pauses with the game and goes on from the same point.
+    if (AudioManager* audio = AudioManager::InstanceFor("UIManager")) {
+        if (val)
+            audio->PauseClip();
+        else
+            audio->ResumeClip();
+    }
 }
 
 void UIManager::HomeButton() {
     // Reset first, so the menu never starts frozen or in slow motion.
     engine::Time().timeScale = 1.0f;
+    // The performance ends here: with time running again a performer would
+    // otherwise play its clip on while the menu loads.
+    if (LevelManager* level = engine::FindObjectOfType<LevelManager>())
+        level->ResetAllCharacters();
+    else if (AudioManager* audio = AudioManager::Instance())
+        audio->StopClip();
     if (GameManager* game = GameManager::InstanceFor("UIManager")) game->LoadScene(kMainMenuScene);
 }
 
@@ -69,7 +84,7 @@ void UIManager::ShowInterstitial() {
     AdsManager* ads = AdsManager::InstanceFor("UIManager");
     if (!ads) return;
     // A press that shows nothing must not look dead.
-    if (!ads->isInterstitialLoaded)
+    if (!ads->IsInterstitialReady())
         if (TimedNotice* notice = adNotice.Get()) notice->Show(kAdLoadingText);
     ads->ShowInterstitial();
 }

@@ -1,6 +1,7 @@
-// The level's on-screen menu: pause and resume through the global time scale,
-// home to the main menu, the volume slider that changes the level's audio at
-// once and stores it, the first-run tutorial panel and an interstitial button.
+// The level's on-screen menu: pause and resume (the global time scale and the
+// shared audio source), home to the main menu, the volume slider that changes
+// the level's audio at once and stores it, the first-run tutorial panel and an
+// interstitial button.
 #pragma once
 
 #include <vector>
@@ -28,16 +29,18 @@ class UIManager : public Singleton<UIManager> {
     /// What the advert button says while no advert is ready.
     static constexpr const char* kAdLoadingText = "Loading...";
 
-    /// Time scale 0 when `val`, else exactly 1.
+    /// Time scale 0 when `val`, else exactly 1; the level's audio pauses and
+    /// plays on with it.
     void PauseGame(bool val);
-    /// Time scale 1, then the main menu behind the loading screen.
+    /// Time scale 1, the performance over (every character idle, the audio
+    /// stopped), then the main menu behind the loading screen.
     void HomeButton();
     /// Stores that the tutorial is done; the scene's wiring hides the panel.
     void SetTutorialFinished();
     /// Every object of `deactivateOnTutorial`, in order, inactive when `val`.
     void DeactivateObjectsOnTutorial(bool val);
-    /// Shows the interstitial; with none loaded yet the advert button says
-    /// kAdLoadingText for a moment while one loads.
+    /// Shows the interstitial; while the advert provider has none ready the
+    /// advert button says kAdLoadingText for a moment.
     void ShowInterstitial();
     /// Applies `value` (tenths of the volume) to the level's audio and stores it.
     void OnVolumeChanged(float value);

@@ -1,8 +1,5 @@
 #include "game/util/FrameTimeOverlay.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
@@ -10,6 +7,15 @@
 #include "engine/render/Gui.h"
 
 namespace encore {
+namespace {
+
+/// The label's font size and strip height: a small diagnostic strip, 2% of
+/// the screen's height in whole pixels, rounded down (21 on a 1080-high screen).
+int FontSize(int screenHeight) {
+    return screenHeight * 2 / 100;
+}
+
+}  // namespace
 
 void FrameTimeOverlay::Reflect(engine::TypeInfo<FrameTimeOverlay>& t) {
     t.State("smoothedDeltaTime", &FrameTimeOverlay::smoothedDeltaTime);
@@ -30,11 +36,7 @@ void FrameTimeOverlay::OnGUI() {
     int h = app.screenHeight;
     engine::GUIStyle style;
     style.alignment = engine::TextAnchor::UpperRight;
-    // Sized by the shorter side, as the canvases' text is: as large as their
-    // smallest captions, so it reads the same held either way.
-    style.fontSize = std::max(
-        kMinFontSize,
-        static_cast<int>(std::lround(static_cast<float>(std::min(w, h)) * kFontPerShorterSide)));
+    style.fontSize = FontSize(h);
     style.textColor = {1.0f, 1.0f, 1.0f, 1.0f};
     float milliseconds = smoothedDeltaTime * 1000.0f;
     float framesPerSecond = 1.0f / smoothedDeltaTime;

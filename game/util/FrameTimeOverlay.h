@@ -11,9 +11,6 @@ class FrameTimeOverlay : public engine::Component {
   public:
     static constexpr int kTextureMipLimit = 2;
     static constexpr float kSmoothing = 0.1f;
-    /// Text pixels per pixel of the screen's shorter side (32 on a 1080 one).
-    static constexpr float kFontPerShorterSide = 32.0f / 1080.0f;
-    static constexpr int kMinFontSize = 12;
 
     static void Reflect(engine::TypeInfo<FrameTimeOverlay>& t);
 

@@ -90,8 +90,7 @@ def tour():
         "frames 2",
         ("interstitial", "layout"),
         "ads close",
-        # With no advert ready the AD button says it is loading.
-        "set AdsManager AdsManager.isInterstitialLoaded false",
+        # The next advert is still loading: the AD button says so.
         "tap Canvas/AdButton",
         "frames 2",
         ("ad_loading", "layout"),

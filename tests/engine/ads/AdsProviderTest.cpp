@@ -1,7 +1,8 @@
 // The local adverts on the fixed 1/60 s clock: initialising, the banner, the
 // interstitial's load and its failure paths, the game held still and silent
-// under a covering advert, its close button, the rewarded video's countdown, and the `ads`
-// automation command. Loads take 0.5 s (30 frames) unless a test says otherwise.
+// under a covering advert, its close button and the back key, the rewarded
+// video's countdown, and the `ads` automation command. Loads take 0.5 s (30 frames) unless a test
+// says otherwise.
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -116,13 +117,17 @@ TEST_F(AdsTest, InterstitialLoadsAfterTheDelayAndThenShows) {
     int loaded = 0;
     Local().interstitialLoaded.Add([&] { ++loaded; });
     Local().ShowInterstitial();  // before Initialize: counted, nothing shown
+    EXPECT_FALSE(Local().IsInterstitialReady());
     Local().Initialize();
     te->Frames(kLoadFrames - 1);
     EXPECT_EQ(loaded, 0);
+    EXPECT_FALSE(Local().IsInterstitialReady()) << "still loading";
     te->Frames(1);
     EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(Local().IsInterstitialReady());
 
     Local().ShowInterstitial();
+    EXPECT_FALSE(Local().IsInterstitialReady()) << "the loaded one is up";
     auto c = Counts();
     EXPECT_EQ(c.interstitialRequests, 2);
     EXPECT_EQ(c.interstitialsShown, 1);
@@ -132,8 +137,10 @@ TEST_F(AdsTest, InterstitialLoadsAfterTheDelayAndThenShows) {
     // Closing it loads the next one.
     Run("ads close");
     EXPECT_FALSE(Counts().interstitialVisible);
+    EXPECT_FALSE(Local().IsInterstitialReady()) << "the next one is loading";
     te->Frames(kLoadFrames);
     EXPECT_EQ(loaded, 2);
+    EXPECT_TRUE(Local().IsInterstitialReady());
 }
 
 struct FailureCase {
@@ -163,6 +170,7 @@ TEST_P(AdsFailureTest, LoadsFailWithAMessageAndNothingShows) {
     for (const std::string& m : failures)
         EXPECT_NE(m.find(GetParam().message), std::string::npos) << m;
     EXPECT_EQ(rewarded, std::vector<bool>{false});
+    EXPECT_FALSE(Local().IsInterstitialReady());
     nlohmann::ordered_json q = Query();
     EXPECT_EQ(q["interstitialRequests"], 1);
     EXPECT_EQ(q["interstitialsShown"], 0);
@@ -284,6 +292,40 @@ INSTANTIATE_TEST_SUITE_P(Places, AdsTouchTest,
                          ::testing::Values(TouchCase{"OnTheButton", true},
                                            TouchCase{"Elsewhere", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsTest, TheBackKeyClosesACoveringAdvertAsItsCloseButtonDoes) {
+    auto* input = engine::InputSystem::Current();
+    ASSERT_NE(input, nullptr);
+    auto back = [&] {
+        input->InjectKeyDown(engine::KeyCode::Escape);
+        te->Frames(1);
+        input->InjectKeyUp(engine::KeyCode::Escape);
+        te->Frames(1);
+    };
+    InitializeAndLoad();
+    Local().ShowBanner(BannerPosition::Bottom, BannerSize::Standard);
+    te->Frames(kLoadFrames);
+    back();  // nothing covers the game: the banner stays
+    EXPECT_TRUE(Counts().bannerVisible);
+
+    Local().ShowInterstitial();
+    te->Frames(1);
+    ASSERT_TRUE(Ads::coversScreen());
+    back();
+    EXPECT_FALSE(Counts().interstitialVisible);
+    EXPECT_FALSE(Ads::coversScreen());
+    EXPECT_GT((*te)->time.deltaTime, 0.0f) << "the game goes on";
+    EXPECT_FALSE(engine::AudioSystem::Current()->paused());
+
+    std::vector<bool> results;
+    Local().ShowRewardedVideo([&](bool watched) { results.push_back(watched); });
+    te->Frames(kLoadFrames);
+    ASSERT_TRUE(Local().rewardedVisible());
+    back();
+    EXPECT_EQ(results, std::vector<bool>{false}) << "closed early: not watched";
+    EXPECT_FALSE(Ads::coversScreen());
+    EXPECT_TRUE(Counts().bannerVisible);
+}
 
 struct RewardedCase {
     const char* name;

@@ -1,8 +1,10 @@
 // Audio sources on the loopback device with the fixed 1/60 s clock: a clip
 // ends when its length has passed, loops keep going, Play restarts, Stop and
-// volume behave, pausing holds time still, and the `audio` command lists them.
+// volume behave, pausing holds time still (one source, or the whole output for
+// a reason), and the `audio` command lists them.
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,6 +172,93 @@ TEST_F(AudioSourceTest, PausingHoldsSourcesStill) {
     EXPECT_FALSE(speaker->isPlaying());
 }
 
+TEST_F(AudioSourceTest, APausedSourcePlaysOnFromWhereItWasHeld) {
+    speaker->Play();
+    radio->Play();
+    te->Frames(12);
+    speaker->Pause();
+    EXPECT_FALSE(speaker->isPlaying());
+    EXPECT_TRUE(speaker->isPaused());
+    te->Frames(60);  // longer than the clip: a paused one does not end
+    EXPECT_TRUE(speaker->isPaused());
+    EXPECT_NEAR(speaker->time(), 0.2f, 1e-3);
+    EXPECT_TRUE(radio->isPlaying()) << "only the one source is held";
+    EXPECT_NEAR(radio->time(), 0.2f, 1e-3);  // 1.2 s into its half-second loop
+    speaker->UnPause();
+    EXPECT_TRUE(speaker->isPlaying());
+    EXPECT_FALSE(speaker->isPaused());
+    te->Frames(12);
+    EXPECT_NEAR(speaker->time(), 0.4f, 1e-3);
+    te->Frames(8);
+    EXPECT_FALSE(speaker->isPlaying()) << "it ends after its length of play";
+}
+
+TEST_F(AudioSourceTest, PauseAndUnPauseOnlyActOnAClipUnderWay) {
+    struct Case {
+        const char* name;
+        std::function<void(AudioSource&)> arrange;
+        bool playingAfterUnPause;
+    };
+    const Case cases[] = {
+        {"never played", [](AudioSource&) {}, false},
+        {"over",
+         [&](AudioSource& s) {
+             s.Play();
+             te->Frames(40);
+         },
+         false},
+        {"paused, then stopped",
+         [](AudioSource& s) {
+             s.Play();
+             s.Pause();
+             s.Stop();
+         },
+         false},
+        {"paused, then played from the start",
+         [](AudioSource& s) {
+             s.Play();
+             s.Pause();
+             s.Play();
+         },
+         true},
+        {"paused twice",
+         [](AudioSource& s) {
+             s.Play();
+             s.Pause();
+             s.Pause();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        speaker->Stop();
+        c.arrange(*speaker);
+        speaker->Pause();
+        EXPECT_EQ(speaker->isPaused(), c.playingAfterUnPause) << c.name;
+        speaker->UnPause();
+        EXPECT_EQ(speaker->isPlaying(), c.playingAfterUnPause) << c.name;
+        EXPECT_FALSE(speaker->isPaused()) << c.name;
+        speaker->UnPause();  // again: nothing more
+        EXPECT_EQ(speaker->isPlaying(), c.playingAfterUnPause) << c.name;
+    }
+    radio->UnPause();  // playing, never paused: plays on
+    EXPECT_TRUE(radio->isPlaying());
+}
+
+TEST_F(AudioSourceTest, APausedSourceStaysPausedWhenAHoldOfTheOutputLetsGo) {
+    speaker->Play();
+    te->Frames(6);
+    (*te)->app.SetFocused(false);
+    te->Frames(6);
+    speaker->Pause();  // the game pauses itself while away
+    (*te)->app.SetFocused(true);
+    te->Frames(30);
+    EXPECT_TRUE(speaker->isPaused()) << "coming back does not play it on";
+    EXPECT_NEAR(speaker->time(), 0.1f, 1e-3);
+    speaker->UnPause();
+    te->Frames(6);
+    EXPECT_NEAR(speaker->time(), 0.2f, 1e-3);
+}
+
 TEST_F(AudioSourceTest, LosingFocusHoldsTheSoundUntilItComesBack) {
     speaker->Play();
     te->Frames(12);
@@ -261,6 +350,7 @@ TEST_F(AudioSourceTest, TheAudioCommandListsEverySourceInSceneOrder) {
     EXPECT_EQ(list[0], (engine::Json{{"path", "Speaker"},
                                      {"clip", "audio/half.wav"},
                                      {"isPlaying", false},
+                                     {"isPaused", false},
                                      {"time", 0.0},
                                      {"volume", 1.0},
                                      {"loop", false}}));

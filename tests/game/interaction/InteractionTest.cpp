@@ -256,6 +256,32 @@ TEST(AdsManager, TheBannerIsRequestedOnceAboutASecondAfterStartUp) {
     EXPECT_EQ(AdsManager::Instance(), ads);  // it survived the load
 }
 
+TEST(AdsManager, TheLoadedFlagStaysSetOnceAnInterstitialHasLoaded) {
+    TestEngine game(TestEngine::GameAssets());
+    ASSERT_TRUE(game->Start());
+    game.Frames(2);
+    AdsManager* ads = AdsManager::Instance();
+    engine::ads::Provider* provider = engine::ads::Ads::provider();
+    EXPECT_FALSE(ads->isInterstitialLoaded);
+    AdsManager::Instance()->ShowInterstitial();  // passed on before any has loaded
+    EXPECT_EQ(provider->Counts().interstitialRequests, 1);
+    EXPECT_FALSE(engine::ads::Ads::coversScreen());
+    game.Frames(60);
+    ASSERT_TRUE(ads->isInterstitialLoaded);
+    EXPECT_TRUE(ads->IsInterstitialReady());
+    // Shown and closed, then shown again: the flag is never cleared.
+    for (int round = 0; round < 2; ++round) {
+        ads->ShowInterstitial();
+        EXPECT_TRUE(engine::ads::Ads::coversScreen()) << round;
+        EXPECT_FALSE(ads->IsInterstitialReady()) << round;
+        EXPECT_TRUE(ads->isInterstitialLoaded) << round;
+        provider->CloseCovering();
+        game.Frames(1);
+        EXPECT_TRUE(ads->isInterstitialLoaded) << round;
+        game.Frames(60);
+    }
+}
+
 TEST(AdsManager, AnInterstitialThatFailsToLoadResumesThePausedGame) {
     TestEngine game(TestEngine::GameAssets());
     ASSERT_TRUE(game->Start());

@@ -1,5 +1,6 @@
 // The menus in the real scenes: the main menu's volume slider and label, and
-// the level's pause, home, volume, tutorial and the back key and focus loss.
+// the level's pause (the performance's clip held with the game), home,
+// volume, tutorial and the back key and focus loss.
 #include <SDL_hints.h>
 
 #include <gtest/gtest.h>
@@ -14,8 +15,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "game/core/DataManager.h"
+#include "game/interaction/Character.h"
 #include "game/ui/UIManager.h"
 #include "game/util/NumberText.h"
+#include "tests/support/FieldAccess.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestEngine.h"
@@ -175,6 +178,45 @@ TEST(LevelMenu, PauseThenHomeArrivesInTheMenuAtNormalSpeed) {
     EXPECT_EQ(engine::Scenes().activeScene()->name, "MainMenu");
     EXPECT_EQ(engine::Time().timeScale, 1.0f);
     EXPECT_GT(engine::Time().deltaTime, 0.0f);
+}
+
+TEST(LevelMenu, PauseHoldsThePerformanceWhereItIsAndHomeStopsIt) {
+    // One whose clip outlasts its dance (it would end the performance on a
+    // stopped clip) and one whose dance outlasts its clip (it would replay it).
+    for (const char* performer : {"Cast/Rivet", "Cast/Bramble"}) {
+        SCOPED_TRACE(performer);
+        TempDir data;
+        Game game(data.path());
+        DataManager::Instance()->gameDataSave.isTutorialFinished = true;
+        game.ToLevel();
+        auto* character = game.At<encore::Character>(performer);
+        auto* source = game.At<engine::AudioSource>("Audio");
+        auto performing = [&] {
+            return testing_support::FieldOf(*character, "isPerforming").get<bool>();
+        };
+        character->PlayInteraction();
+        game.engine.Frames(30);
+        const float heldAt = source->time();
+        EXPECT_NEAR(heldAt, 0.5f, 0.02f);
+        UIManager::Instance()->PauseGame(true);
+        game.engine.Frames(420);  // longer than either clip or dance
+        EXPECT_TRUE(source->isPaused());
+        EXPECT_FALSE(source->isPlaying());
+        EXPECT_EQ(source->time(), heldAt);
+        EXPECT_EQ(source->clip, character->clip);
+        EXPECT_TRUE(performing());
+        UIManager::Instance()->PauseGame(false);
+        game.engine.Frames(30);
+        EXPECT_TRUE(source->isPlaying());
+        EXPECT_NEAR(source->time(), heldAt + 0.5f, 0.02f) << "on from the same point";
+        EXPECT_TRUE(performing());
+
+        UIManager::Instance()->PauseGame(true);
+        UIManager::Instance()->HomeButton();
+        EXPECT_FALSE(source->isPlaying());
+        EXPECT_FALSE(source->isPaused()) << "stopped, not held";
+        EXPECT_FALSE(performing()) << "the performance is over, so nothing plays it on";
+    }
 }
 
 TEST(LevelMenu, TheBackKeyAndLosingFocusPauseBehindThePausePanel) {

@@ -86,28 +86,37 @@ struct GameRun {
     TestEngine engine;
 };
 
-TEST(TimedNotice, TheAdvertButtonSaysLoadingOnlyWhileNoAdvertIsReady) {
+TEST(TimedNotice, TheAdvertButtonSaysLoadingOnlyWhileTheProviderHasNoAdvertReady) {
     GameRun game;
     DataManager::Instance()->gameDataSave.isTutorialFinished = true;
-    encore::AdsManager::Instance()->isInterstitialLoaded = false;
     ASSERT_TRUE(game.engine->scenes.LoadSceneNow(game.engine->scenes.BuildIndexOf("Level")));
     game.engine.Frames(2);
+    engine::ads::Provider* provider = engine::ads::Ads::provider();
+    encore::AdsManager* ads = encore::AdsManager::Instance();
     engine::Label* text = game.LabelAt("Canvas/AdButton/Text");
     auto* button = engine::FindByPath("Canvas/AdButton")->GetComponent<engine::Button>();
     const std::string resting = text->text;
-    encore::AdsManager::Instance()->isInterstitialLoaded = false;
+    ASSERT_FALSE(provider->IsInterstitialReady()) << "the first one is still loading";
     button->Press();
     EXPECT_EQ(text->text, "Loading...");
     game.engine.Frames(100);
     EXPECT_EQ(text->text, resting);
 
     // With one ready, the press shows it and says nothing.
-    game.engine.Frames(60);
-    ASSERT_TRUE(encore::AdsManager::Instance()->isInterstitialLoaded);
+    ASSERT_TRUE(provider->IsInterstitialReady());
     button->Press();
     EXPECT_EQ(text->text, resting);
     EXPECT_TRUE(engine::ads::Ads::coversScreen());
-    EXPECT_FALSE(encore::AdsManager::Instance()->isInterstitialLoaded) << "used up";
+
+    // Closed, the next one is loading: the press says so, though an
+    // interstitial has loaded before (the manager's flag stays set).
+    provider->CloseCovering();
+    game.engine.Frames(1);
+    ASSERT_TRUE(ads->isInterstitialLoaded);
+    ASSERT_FALSE(provider->IsInterstitialReady());
+    button->Press();
+    EXPECT_EQ(text->text, "Loading...");
+    EXPECT_FALSE(engine::ads::Ads::coversScreen());
 }
 
 TEST(TimedNotice, AFailedSaveIsToldOnceARun) {

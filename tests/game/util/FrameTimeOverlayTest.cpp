@@ -1,7 +1,6 @@
 // The frame-time overlay: smoothing of the unscaled frame time, the label it
-// draws in the top strip (sized by the screen's shorter side, so the same
-// held either way, never below a floor), and the global mip limit it sets on
-// its first frame.
+// draws in the top strip (2% of the screen's height, in whole pixels rounded
+// down), and the global mip limit it sets on its first frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -79,8 +78,8 @@ TEST_P(OverlayLabel, SitsInTheTopStripFlushRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OverlayLabel,
-                         ::testing::Values(ScreenCase{1920, 1080, 32}, ScreenCase{1080, 1920, 32},
-                                           ScreenCase{1080, 2400, 32}, ScreenCase{1280, 720, 21},
-                                           ScreenCase{1152, 648, 19}, ScreenCase{320, 180, 12}));
+                         ::testing::Values(ScreenCase{1920, 1080, 21}, ScreenCase{1080, 1920, 38},
+                                           ScreenCase{1280, 720, 14}, ScreenCase{1080, 2400, 48},
+                                           ScreenCase{1153, 649, 12}, ScreenCase{320, 180, 3}));
 
 }  // namespace
