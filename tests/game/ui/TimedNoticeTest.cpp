@@ -92,7 +92,7 @@ TEST(TimedNotice, TheAdvertButtonSaysLoadingOnlyWhileNoAdvertIsReady) {
     encore::AdsManager::Instance()->isInterstitialLoaded = false;
     ASSERT_TRUE(game.engine->scenes.LoadSceneNow(game.engine->scenes.BuildIndexOf("Level")));
     game.engine.Frames(2);
-    engine::Label* text = game.LabelAt("Canvas/AdButton/Text");
+    engine::Label* text = game.LabelAt("Canvas/AdButton/Notice/Text");
     auto* button = engine::FindByPath("Canvas/AdButton")->GetComponent<engine::Button>();
     const std::string resting = text->text;
     encore::AdsManager::Instance()->isInterstitialLoaded = false;
