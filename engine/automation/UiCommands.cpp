@@ -17,6 +17,7 @@
 #include "engine/reflect/Codec.h"
 #include "engine/render/Gui.h"
 #include "engine/render/TextAtlas.h"
+#include "engine/render/UiTextLayout.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -147,23 +148,37 @@ Json RectJson(glm::vec2 min, glm::vec2 size) {
             ShortestDouble(size.y)};
 }
 
-/// Whether a label's text fits its rectangle, laid out as the UI pass lays it
-/// out: in the rectangle before the objects' own scales, at the canvas's scale.
-bool LabelFits(const UiQuad& q, LayoutFonts& fonts) {
-    glm::vec2 scale = q.frame.localScale;
-    if (scale.x == 0.0f || scale.y == 0.0f) return true;  // nothing shows
-    glm::vec2 area = q.rect.size / glm::abs(scale);
-    TextLayout laid = LayoutRichText(*fonts.regular, *fonts.bold, {0, 0, area.x, area.y},
-                                     q.label->Runs(), q.label->alignment, q.frame.scale);
-    return laid.FitsIn(area);
+/// The smallest size in screen pixels the text of these runs is drawn at,
+/// runs of white space aside (0 when there is none).
+float SmallestFontSize(const std::vector<TextRun>& runs, float unit, float scale) {
+    float least = 0.0f;
+    for (const TextRun& run : runs) {
+        if (run.text.find_first_not_of(" \t\n") == std::string::npos) continue;
+        // The pixel size its face is baked at, as LayoutRichText picks it.
+        const float pixels = std::round(run.style.size * unit) * std::abs(scale);
+        if (least == 0.0f || pixels < least) least = pixels;
+    }
+    return least;
+}
+
+/// A label's entry: whether its text fits its rectangle, the screen rectangle
+/// its glyphs cover (y up) and the smallest size they are drawn at.
+void DescribeText(Json& entry, bool fits, std::optional<UiTextLayout::Box> ink, float screenHeight,
+                  float fontSize) {
+    entry["fits"] = fits;
+    entry["ink"] = ink ? RectJson({ink->min.x, screenHeight - ink->max.y}, ink->max - ink->min)
+                       : Json(nullptr);
+    entry["fontSize"] = ShortestDouble(fontSize);
 }
 
 std::optional<std::string> LayoutCommand(Engine& engine, std::string_view args) {
     w::NoMore(args);
     LayoutFonts& fonts = FontsFor(engine.app.assetsPath);
+    const float height = static_cast<float>(engine.app.screenHeight);
     Json out = Json::array();
     // The canvases' pictures and labels, bottom first; an object with both is
-    // one element, its label deciding whether it fits.
+    // one element, its label deciding whether it fits. Labels are laid out as
+    // the UI pass lays them out, from the same draw item.
     std::vector<UiQuad> quads;
     CollectUiQuads(quads);
     std::map<const GameObject*, size_t> listed;
@@ -174,11 +189,16 @@ std::optional<std::string> LayoutCommand(Engine& engine, std::string_view args) 
         if (added)
             out.push_back({{"path", PathOf(o)},
                            {"rect", RectJson(q.rect.min, q.rect.size)},
-                           {"fits", nullptr}});
-        if (q.label) out[at->second]["fits"] = LabelFits(q, fonts);
+                           {"fits", nullptr},
+                           {"ink", nullptr},
+                           {"fontSize", nullptr}});
+        if (!q.label) continue;
+        const UiDrawItem item = DrawItemFor(q);
+        const UiTextLayout laid = LayoutUiText(*fonts.regular, *fonts.bold, item, height);
+        DescribeText(out[at->second], laid.Fits(), laid.Ink(), height,
+                     SmallestFontSize(item.text->runs, item.text->unit, item.text->localScale.y));
     }
     // Then the GUI pass (adverts, overlays), in its order, y turned up.
-    const float height = static_cast<float>(engine.app.screenHeight);
     auto guiRect = [&](const GuiRect& r) {
         return RectJson({r.x, height - (r.y + r.height)}, {r.width, r.height});
     };
@@ -189,18 +209,23 @@ std::optional<std::string> LayoutCommand(Engine& engine, std::string_view args) 
         for (; box < boxes.size() && boxes[box].beforeLabel <= label; ++box)
             out.push_back({{"path", fmt::format("GUI/Box[{}]", box)},
                            {"rect", guiRect(boxes[box].rect)},
-                           {"fits", nullptr}});
+                           {"fits", nullptr},
+                           {"ink", nullptr},
+                           {"fontSize", nullptr}});
     };
     for (size_t i = 0; i < labels.size(); ++i) {
         boxesBefore(i);
         const GuiLabel& l = labels[i];
         TextStyle plain;
         plain.size = static_cast<float>(l.style.fontSize);
-        TextLayout laid = LayoutRichText(*fonts.regular, *fonts.regular, l.rect, {{l.text, plain}},
-                                         l.style.alignment, 1.0f);
-        out.push_back({{"path", fmt::format("GUI/Label[{}]", i)},
-                       {"rect", guiRect(l.rect)},
-                       {"fits", laid.FitsIn({l.rect.width, l.rect.height})}});
+        const std::vector<TextRun> runs{{l.text, plain}};
+        UiTextLayout laid;
+        laid.text =
+            LayoutRichText(*fonts.regular, *fonts.regular, l.rect, runs, l.style.alignment, 1.0f);
+        laid.area = {l.rect.width, l.rect.height};
+        Json entry = {{"path", fmt::format("GUI/Label[{}]", i)}, {"rect", guiRect(l.rect)}};
+        DescribeText(entry, laid.Fits(), laid.Ink(), height, SmallestFontSize(runs, 1.0f, 1.0f));
+        out.push_back(std::move(entry));
     }
     boxesBefore(labels.size());
     return out.dump();

@@ -19,6 +19,9 @@ struct ApplicationState {
     /// Mip levels every scene texture skips (0 = full resolution); UI sprites
     /// are always drawn at full resolution.
     int textureMipLimit = 0;
+    /// The player's text size: every canvas label is drawn at this many times
+    /// its size (1 as designed). The GUI pass (adverts, overlays) keeps its own.
+    float textScale = 1.0f;
     /// Samples a pixel for the frame's anti-aliasing (0 or 1: off), capped by
     /// the device's limit; a low-end device can turn it off to save fill rate.
     /// kMsaaAuto: 4 on a GPU, where a multisampled frame costs little, and off

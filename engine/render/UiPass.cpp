@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/Gui.h"
+#include "engine/render/UiTextLayout.h"
 
 namespace engine {
 
@@ -88,21 +89,10 @@ void UiPass::DrawUi(const UiDrawList& list, const ScreenTarget& screen) {
 void UiPass::DrawText(const UiDrawItem& q, const ShaderProgram& text) {
     const UiText& label = *q.text;
     if (!LoadFonts(true)) return;
-    glm::vec2 localScale = label.localScale;
-    float unit = label.unit;  // screen pixels per reference pixel
-    if (unit <= 0.0f || localScale.x == 0.0f || localScale.y == 0.0f) return;
-    // Glyphs are baked at the canvas's size and scaled with the objects'
-    // own scales around the pivot, so a scale tween neither re-bakes nor
-    // jumps between sizes.
-    glm::vec2 pivot = label.pivot;
-    float h = static_cast<float>(target.height);
-    glm::vec2 size = q.size / localScale;
-    glm::vec2 pivotPoint = q.min + pivot * q.size;  // y up
-    glm::vec2 min = pivotPoint - pivot * size;
-    GuiRect area{min.x, h - (min.y + size.y), size.x, size.y};
-    glm::vec2 around(pivotPoint.x, h - pivotPoint.y);  // y down
+    const glm::vec2 localScale = label.localScale;
+    const float unit = label.unit;  // screen pixels per reference pixel
     const std::vector<GlyphQuad> glyphs =
-        LayoutRichText(atlas, boldAtlas, area, label.runs, label.alignment, unit).glyphs;
+        LayoutUiText(atlas, boldAtlas, q, static_cast<float>(target.height)).text.glyphs;
     if (glyphs.empty()) return;
     float opacity = q.color.a;
 
@@ -121,9 +111,10 @@ void UiPass::DrawText(const UiDrawItem& q, const ShaderProgram& text) {
                 if (g.face != first.face || (!fixedColor && g.color != first.color) ||
                     (fixedColor && g.color.a != first.color.a))
                     break;
+                // An outline's or shadow's offset grows with the objects' scales as the glyphs did.
                 glm::vec2 c[4];
                 for (int k = 0; k < 4; ++k)
-                    c[k] = around + (g.corners[k] + offset - around) * localScale;
+                    c[k] = g.corners[k] + offset * localScale;
                 const float corners[6][4] = {
                     {c[0].x, c[0].y, g.s0, g.t0}, {c[1].x, c[1].y, g.s1, g.t0},
                     {c[2].x, c[2].y, g.s1, g.t1}, {c[0].x, c[0].y, g.s0, g.t0},

@@ -1,7 +1,7 @@
 // Text on a canvas, drawn in its RectTransform's rectangle in the canvas's
 // order with the pictures: a size in reference pixels (so it scales with the
-// canvas as pictures do), a colour, an alignment, rich-text tags (RichText.h)
-// and an optional outline and drop shadow.
+// canvas as pictures do, and with the player's text size), a colour, an
+// alignment, rich-text tags (RichText.h) and an optional outline and drop shadow.
 #pragma once
 
 #include <string>
@@ -18,7 +18,7 @@ namespace engine {
 class Label : public Component {
   public:
     std::string text;
-    float fontSize = 32.0f;  ///< reference pixels
+    float fontSize = 32.0f;  ///< reference pixels, times ApplicationState::textScale
     glm::vec4 color{1.0f};
     TextAnchor alignment = TextAnchor::UpperLeft;
     /// False: tags show as written.

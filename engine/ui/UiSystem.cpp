@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -15,7 +16,7 @@
 namespace engine {
 namespace {
 
-void CollectUnder(const GameObject& o, const UiFrame& parent, float alpha,
+void CollectUnder(const GameObject& o, const UiFrame& parent, float alpha, float textScale,
                   std::vector<UiQuad>& out) {
     if (!o.activeSelf()) return;
     UiFrame frame = UiFrameIn(parent, o);
@@ -28,11 +29,12 @@ void CollectUnder(const GameObject& o, const UiFrame& parent, float alpha,
             color.a *= alpha;
             out.push_back({frame.rect, color, image->sprite, image, nullptr, frame});
         } else if (auto* label = dynamic_cast<const Label*>(c.get())) {
-            out.push_back({frame.rect, glm::vec4(1, 1, 1, alpha), nullptr, nullptr, label, frame});
+            out.push_back({frame.rect, glm::vec4(1, 1, 1, alpha), nullptr, nullptr, label, frame,
+                           frame.scale * textScale});
         }
     }
     for (auto& child : o.children())
-        CollectUnder(*child, frame, alpha, out);
+        CollectUnder(*child, frame, alpha, textScale, out);
 }
 
 /// Root canvases (no canvas above them) of the active objects, in scene order.
@@ -68,8 +70,11 @@ void CollectUiQuads(std::vector<UiQuad>& out) {
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
+    // A text size that is not a positive number would hide every label.
+    float textScale = World::Current().app.textScale;
+    if (!(textScale > 0.0f) || !std::isfinite(textScale)) textScale = 1.0f;
     for (const Canvas* c : canvases)
-        CollectUnder(c->gameObject(), {}, 1.0f, out);
+        CollectUnder(c->gameObject(), {}, 1.0f, textScale, out);
 }
 
 void FillUiDrawList(UiDrawList& out) {
@@ -77,26 +82,29 @@ void FillUiDrawList(UiDrawList& out) {
     CollectUiQuads(quads);
     out.items.clear();
     out.items.reserve(quads.size());
-    for (const UiQuad& q : quads) {
-        if (q.label && q.label->text.empty()) continue;
-        UiDrawItem& item = out.items.emplace_back();
-        item.min = q.rect.min;
-        item.size = q.rect.size;
-        item.color = q.color;
-        item.texture = q.texture;
-        if (!q.label) continue;
-        const Label& label = *q.label;
-        UiText& text = item.text.emplace();
-        text.runs = label.Runs();
-        text.alignment = label.alignment;
-        text.unit = q.frame.scale;
-        text.localScale = q.frame.localScale;
-        if (const RectTransform* rt = label.GetComponent<RectTransform>()) text.pivot = rt->pivot;
-        text.outlineColor = label.outlineColor;
-        text.outlineWidth = label.outlineWidth;
-        text.shadowColor = label.shadowColor;
-        text.shadowDistance = label.shadowDistance;
-    }
+    for (const UiQuad& q : quads)
+        if (!q.label || !q.label->text.empty()) out.items.push_back(DrawItemFor(q));
+}
+
+UiDrawItem DrawItemFor(const UiQuad& q) {
+    UiDrawItem item;
+    item.min = q.rect.min;
+    item.size = q.rect.size;
+    item.color = q.color;
+    item.texture = q.texture;
+    if (!q.label) return item;
+    const Label& label = *q.label;
+    UiText& text = item.text.emplace();
+    text.runs = label.Runs();
+    text.alignment = label.alignment;
+    text.unit = q.textUnit;
+    text.localScale = q.frame.localScale;
+    if (const RectTransform* rt = label.GetComponent<RectTransform>()) text.pivot = rt->pivot;
+    text.outlineColor = label.outlineColor;
+    text.outlineWidth = label.outlineWidth;
+    text.shadowColor = label.shadowColor;
+    text.shadowDistance = label.shadowDistance;
+    return item;
 }
 
 UiSystem::UiSystem(World& w) : world(w) {

@@ -33,6 +33,9 @@ struct UiQuad {
     Image* image = nullptr;            ///< set for a picture
     const Label* label = nullptr;      ///< set for a label
     UiFrame frame;                     ///< where the element lays out (labels scale text by it)
+    /// For a label: screen pixels per reference pixel of its text, the canvas's
+    /// scale times the player's text size (ApplicationState::textScale).
+    float textUnit = 1.0f;
 };
 
 /// The pictures and labels of every enabled canvas on an active object, bottom first.
@@ -40,6 +43,8 @@ void CollectUiQuads(std::vector<UiQuad>& out);
 /// The same as the renderer draws them: pictures, and labels as blocks of text
 /// (labels without text are left out).
 void FillUiDrawList(UiDrawList& out);
+/// What the renderer is handed for one picture or label.
+UiDrawItem DrawItemFor(const UiQuad& quad);
 
 class UiSystem : public Subsystem {
   public:

@@ -23,6 +23,7 @@ void DataManager::Reflect(engine::TypeInfo<DataManager>& t) {
         .Operation("LoadData", &DataManager::LoadData)
         .Operation("SaveSettings", &DataManager::SaveSettings)
         .Operation("LoadSettings", &DataManager::LoadSettings)
+        .Operation("StoreTextSize", &DataManager::StoreTextSize)
         .Operation("SettingsFileExists", &DataManager::SettingsFileExists)
         .Operation("DeleteSaveFile", &DataManager::DeleteSaveFile)
         .Operation("SaveFileExists", &DataManager::SaveFileExists);
@@ -36,6 +37,19 @@ void DataManager::Awake() {
     else
         gameDataSave = GameData();
     if (SettingsFileExists()) LoadSettings();
+    ApplyTextSize();
+}
+
+void DataManager::ApplyTextSize() const {
+    engine::Application().textScale = settings.textSize;
+}
+
+void DataManager::StoreTextSize(float size) {
+    if (std::string fixed = FixTextSize(size); !fixed.empty())
+        Debug::Warningf("DataManager: {}", fixed);
+    settings.textSize = size;
+    ApplyTextSize();
+    SaveSettings();
 }
 
 bool DataManager::SaveFileExists() const {
@@ -120,6 +134,10 @@ bool DataManager::SettingsFileExists() const {
 void DataManager::SaveSettings() {
     if (std::string fixed = FixLookSensitivity(settings.lookSensitivity); !fixed.empty())
         Debug::Warningf("DataManager: {} before saving", fixed);
+    if (std::string fixed = FixTextSize(settings.textSize); !fixed.empty()) {
+        Debug::Warningf("DataManager: {} before saving", fixed);
+        ApplyTextSize();
+    }
     if (NoDataFolder()) return;
     std::string error = WriteFileSafely(SettingsPath(), WritePlayerSettingsXml(settings));
     if (!error.empty()) {
@@ -146,6 +164,7 @@ void DataManager::LoadSettings() {
     if (!read) {
         const std::string aside = MoveFileAside(path);
         settings = PlayerSettings();
+        ApplyTextSize();
         Debug::Errorf("DataManager: {} is unusable ({}); {} and using the default player settings",
                       path, error,
                       aside.empty() ? "could not move it aside" : "moved it to " + aside);
@@ -153,7 +172,10 @@ void DataManager::LoadSettings() {
     }
     if (std::string fixed = FixLookSensitivity(read->lookSensitivity); !fixed.empty())
         Debug::Warningf("DataManager: {}: {}", path, fixed);
+    if (std::string fixed = FixTextSize(read->textSize); !fixed.empty())
+        Debug::Warningf("DataManager: {}: {}", path, fixed);
     settings = *read;
+    ApplyTextSize();
     Debug::Logf("DataManager: loaded the player settings from {}", path);
 }
 

@@ -1,6 +1,7 @@
 // Owns the saved game data and the player's settings in memory and keeps each
 // in its own XML file in the persistent data directory: GameData.xml (the
-// music volume, the tutorial) and Settings.xml beside it (look and captions).
+// music volume, the tutorial) and Settings.xml beside it (look, captions and
+// text size).
 // Both are read once when created and written whole, crash-safely, on request.
 #pragma once
 
@@ -26,7 +27,8 @@ class DataManager : public Singleton<DataManager> {
     /// once a run, so the player learns the change will not last.
     engine::EventList onSaveFailed;
     /// Look and captions; read by the camera look and the captions every frame,
-    /// so a change applies at once.
+    /// so a change applies at once. The text size is handed to the canvases
+    /// (ApplicationState::textScale) when read and by StoreTextSize.
     PlayerSettings settings;
     /// Called with the volume after StoreMusicVolume saved it, so every slider
     /// that shows it (and the level's audio) follows.
@@ -52,9 +54,13 @@ class DataManager : public Singleton<DataManager> {
     /// Writes the player settings to their own file, the same crash-safe way as SaveData.
     void SaveSettings();
     /// Reads the settings file into settings. A file that cannot be read is
-    /// moved aside and the defaults are used; a sensitivity out of range is put
-    /// right (see FixLookSensitivity) with a log line.
+    /// moved aside and the defaults are used; a sensitivity out of range or a
+    /// text size not offered is put right (see FixLookSensitivity,
+    /// FixTextSize) with a log line.
     void LoadSettings();
+    /// Sets the text size (put right as FixTextSize says), makes every canvas
+    /// label that size at once and saves the settings.
+    void StoreTextSize(float size);
     bool SettingsFileExists() const;
     std::string SettingsPath() const { return saveDirectory + kSettingsFileName; }
 
@@ -65,6 +71,8 @@ class DataManager : public Singleton<DataManager> {
 
   private:
     void MoveAside(const std::string& reason);
+    /// Hands the settings' text size to the canvases.
+    void ApplyTextSize() const;
     std::string saveDirectory;
     void TellSaveFailed();
     /// True, after telling the player once, when there is no data folder to save in.

@@ -26,15 +26,44 @@ std::string FixLookSensitivity(float& sensitivity) {
     return "lookSensitivity " + FloatText(was) + " " + what + ", using " + FloatText(sensitivity);
 }
 
+std::string FixTextSize(float& size) {
+    const float was = size;
+    if (!std::isfinite(size)) {
+        size = PlayerSettings{}.textSize;
+    } else {
+        const auto& steps = PlayerSettings::kTextSizes;
+        size = *std::min_element(steps.begin(), steps.end(), [was](float a, float b) {
+            return std::abs(a - was) < std::abs(b - was);
+        });
+    }
+    if (size == was) return {};
+    std::string offered;
+    for (float step : PlayerSettings::kTextSizes)
+        offered += (offered.empty() ? "" : ", ") + FloatText(step);
+    const std::string what =
+        std::isfinite(was) ? "is not one of " + offered : "is not a finite number";
+    return "textSize " + FloatText(was) + " " + what + ", using " + FloatText(size);
+}
+
+float NextTextSize(float size) {
+    FixTextSize(size);
+    const auto& steps = PlayerSettings::kTextSizes;
+    const auto at = std::find(steps.begin(), steps.end(), size);
+    return at + 1 == steps.end() ? steps.front() : *(at + 1);
+}
+
 void PlayerSettings::Reflect(engine::TypeInfo<PlayerSettings>& t) {
     t.Field("lookSensitivity", &PlayerSettings::lookSensitivity)
         .Field("invertLook", &PlayerSettings::invertLook)
-        .Field("captions", &PlayerSettings::captions);
+        .Field("captions", &PlayerSettings::captions)
+        .Field("textSize", &PlayerSettings::textSize);
 }
 
 std::string WritePlayerSettingsXml(const PlayerSettings& settings) {
     float sensitivity = settings.lookSensitivity;
     FixLookSensitivity(sensitivity);
+    float textSize = settings.textSize;
+    FixTextSize(textSize);
     pugi::xml_document doc;
     auto decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -43,6 +72,7 @@ std::string WritePlayerSettingsXml(const PlayerSettings& settings) {
     root.append_child("lookSensitivity").text().set(FloatText(sensitivity).c_str());
     root.append_child("invertLook").text().set(settings.invertLook ? "true" : "false");
     root.append_child("captions").text().set(settings.captions ? "true" : "false");
+    root.append_child("textSize").text().set(FloatText(textSize).c_str());
     return XmlText(doc, pugi::format_indent);
 }
 
@@ -52,7 +82,8 @@ std::optional<PlayerSettings> ReadPlayerSettingsXml(std::string_view text, std::
     PlayerSettings settings;
     if (!root || !ReadXmlFloat(root, "lookSensitivity", settings.lookSensitivity, error) ||
         !ReadXmlBool(root, "invertLook", settings.invertLook, error) ||
-        !ReadXmlBool(root, "captions", settings.captions, error))
+        !ReadXmlBool(root, "captions", settings.captions, error) ||
+        !ReadXmlFloat(root, "textSize", settings.textSize, error))
         return std::nullopt;
     return settings;
 }

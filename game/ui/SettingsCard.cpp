@@ -20,6 +20,10 @@ void ShowSensitivity(engine::Label* label, float sliderValue) {
     if (label) label->SetText(NumberToText(std::round(sliderValue * 10.0f)) + "%");
 }
 
+void ShowTextSize(engine::Label* label, float size) {
+    if (label) label->SetText(NumberToText(std::round(size * 100.0f)) + "%");
+}
+
 }  // namespace
 
 void SettingsCard::Reflect(engine::TypeInfo<SettingsCard>& t) {
@@ -31,13 +35,15 @@ void SettingsCard::Reflect(engine::TypeInfo<SettingsCard>& t) {
         .Field("volumeValue", &SettingsCard::volumeValue)
         .Field("captionsSwitch", &SettingsCard::captionsSwitch)
         .Field("captionsText", &SettingsCard::captionsText)
+        .Field("textSizeValue", &SettingsCard::textSizeValue)
         .Field("onColor", &SettingsCard::onColor)
         .Field("offColor", &SettingsCard::offColor)
         .Operation("ShowStored", &SettingsCard::ShowStored)
         .Operation("OnSensitivityChanged", &SettingsCard::OnSensitivityChanged)
         .Operation("OnVolumeChanged", &SettingsCard::OnVolumeChanged)
         .Operation("ToggleInvertLook", &SettingsCard::ToggleInvertLook)
-        .Operation("ToggleCaptions", &SettingsCard::ToggleCaptions);
+        .Operation("ToggleCaptions", &SettingsCard::ToggleCaptions)
+        .Operation("CycleTextSize", &SettingsCard::CycleTextSize);
 }
 
 void SettingsCard::Awake() {
@@ -75,6 +81,7 @@ void SettingsCard::ShowStored() {
     ShowVolume(volumeValue.Get(), volume);
     ShowSwitch(invertSwitch.Get(), invertText.Get(), settings.invertLook);
     ShowSwitch(captionsSwitch.Get(), captionsText.Get(), settings.captions);
+    ShowTextSize(textSizeValue.Get(), settings.textSize);
 }
 
 void SettingsCard::OnSensitivityChanged(float value) {
@@ -104,6 +111,13 @@ void SettingsCard::ToggleCaptions() {
     data->settings.captions = !data->settings.captions;
     ShowSwitch(captionsSwitch.Get(), captionsText.Get(), data->settings.captions);
     data->SaveSettings();
+}
+
+void SettingsCard::CycleTextSize() {
+    DataManager* data = DataManager::InstanceFor(kReader);
+    if (!data) return;
+    data->StoreTextSize(NextTextSize(data->settings.textSize));
+    ShowTextSize(textSizeValue.Get(), data->settings.textSize);
 }
 
 void SettingsCard::ShowSwitch(engine::Image* face, engine::Label* text, bool on) const {

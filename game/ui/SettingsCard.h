@@ -1,8 +1,8 @@
 // The settings card, opened from the main menu and from the pause panel: look
 // sensitivity and invert look (kept in the player's settings file), the music
-// volume (kept in the save, as the menus' own volume rows keep it) and
-// captions on or off. Every change is stored at once; opening the card shows
-// what is stored and stores nothing.
+// volume (kept in the save, as the menus' own volume rows keep it), captions
+// on or off and the text size. Every change is stored at once; opening the
+// card shows what is stored and stores nothing.
 #pragma once
 
 #include <glm/vec4.hpp>
@@ -37,6 +37,9 @@ class SettingsCard : public engine::Component {
     void OnVolumeChanged(float value);
     void ToggleInvertLook();
     void ToggleCaptions();
+    /// Stores the next text size the settings offer (100%, 125%, 150%, then
+    /// 100% again); every label on the screen takes it at once.
+    void CycleTextSize();
 
     static void Reflect(engine::TypeInfo<SettingsCard>& t);
 
@@ -55,6 +58,7 @@ class SettingsCard : public engine::Component {
     engine::Ref<engine::Label> volumeValue;
     engine::Ref<engine::Image> captionsSwitch;
     engine::Ref<engine::Label> captionsText;
+    engine::Ref<engine::Label> textSizeValue;
     bool subscribed = false;
 };
 

@@ -1,5 +1,6 @@
-"""Presses that would otherwise look dead, through the binary: the AD button says
-"Loading..." for a moment while no advert is ready (and nothing when one is), and
+"""Presses that would otherwise look dead, through the binary: beside the AD button
+a card says "Loading..." for a moment while no advert is ready (and nothing shows
+when one is), and
 settings that cannot be saved are told once: "Settings can't be saved"."""
 import os
 
@@ -12,26 +13,37 @@ def advert_button(binary, data_dir):
         "call Systems GameManager.LoadScene \"Level\"",
         "set Systems DataManager.gameDataSave.isTutorialFinished true",
         "frames 3",
-        ("resting", "get Canvas/AdButton/Text Label.text"),
+        ("resting", "get Canvas/AdButton/Notice/Text Label.text"),
+        ("hidden", "get Canvas/AdButton/Notice"),
+        ("face", "get Canvas/AdButton/Text Label.text"),
         "tap Canvas/AdButton",
         "frames 2",
-        ("loading", "get Canvas/AdButton/Text Label"),
+        ("loading", "get Canvas/AdButton/Notice/Text Label"),
+        ("shown", "get Canvas/AdButton/Notice"),
+        ("face_loading", "get Canvas/AdButton/Text Label.text"),
         ("ads_loading", "ads"),
         "wait 2",
-        ("after", "get Canvas/AdButton/Text Label.text"),
+        ("after", "get Canvas/AdButton/Notice/Text Label.text"),
+        ("gone", "get Canvas/AdButton/Notice"),
         "tap Canvas/AdButton",
         "frames 2",
-        ("ready", "get Canvas/AdButton/Text Label.text"),
+        ("ready", "get Canvas/AdButton/Notice/Text Label.text"),
+        ("still_gone", "get Canvas/AdButton/Notice"),
         ("ads_ready", "ads"),
         ("log", "log"),
     ], data_dir)
     resting, loading, after, ready = out.values("resting", "loading", "after", "ready")
-    check(loading["text"] == "Loading..." and not out["ads_loading"]["interstitialVisible"],
-          f"no advert ready: the button says so: {loading['text']} {out['ads_loading']}")
-    check(after == resting, f"a moment later it shows {resting!r} again: {after!r}")
-    check(ready == resting and out["ads_ready"]["interstitialVisible"],
-          f"with one ready the advert shows and the button keeps its text: {ready!r} "
-          f"{out['ads_ready']}")
+    check(not out["hidden"]["active"], "no notice before the press")
+    check(loading["text"] == "Loading..." and out["shown"]["active"] and
+          not out["ads_loading"]["interstitialVisible"],
+          f"no advert ready: the card beside the button says so: {loading['text']} "
+          f"{out['ads_loading']}")
+    check(out["face_loading"] == out["face"] == "<b>AD</b>", "the button keeps its own word")
+    check(after == resting and not out["gone"]["active"],
+          f"a moment later the notice is gone: {after!r}")
+    check(ready == resting and not out["still_gone"]["active"] and
+          out["ads_ready"]["interstitialVisible"],
+          f"with one ready the advert shows and nothing is said: {ready!r} {out['ads_ready']}")
     check(problems(out["log"]) == [], f"{problems(out['log'])}")
 
 

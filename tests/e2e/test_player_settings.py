@@ -2,7 +2,9 @@
 controls change look sensitivity, invert look and captions, which are stored
 in their own Settings.xml and read back by the next run, while GameData.xml
 keeps its bytes; the card's music volume is the save's, as the menu's row is.
-Opened from the pause panel, the new look applies to the next drag at once."""
+Opened from the pause panel, the new look applies to the next drag at once.
+The text size steps through 100 %, 125 % and 150 % and every text on the
+screen takes it at once, from the menu's card and from the pause panel's."""
 import os
 import xml.etree.ElementTree as ET
 
@@ -71,14 +73,15 @@ def test_menu_card(binary, data_dir):
           f"the slider: {out['changed_sensitivity']} {out['changed_sensitivity_text']}")
     check(out["changed_invert_text"] == "On" and out["changed_captions_text"] == "Off",
           f"the switches: {out['changed_invert_text']} {out['changed_captions_text']}")
-    check(out["settings"] == {"lookSensitivity": 0.5, "invertLook": True, "captions": False},
+    check(out["settings"] == {"lookSensitivity": 0.5, "invertLook": True, "captions": False,
+                              "textSize": 1},
           f"the settings in memory: {out['settings']}")
     check(not out["closed"]["active"], "Done closes the card")
     check(problems(out["log"]) == [], f"nothing went wrong: {problems(out['log'])}")
     check(read(save) == before, "GameData.xml keeps its bytes when only the settings change")
     stored = settings_file(data_dir)
     check(stored == {"root": "Settings", "lookSensitivity": "0.5", "invertLook": "true",
-                     "captions": "false"}, f"Settings.xml: {stored}")
+                     "captions": "false", "textSize": "1"}, f"Settings.xml: {stored}")
     leftovers = [n for n in os.listdir(data_dir) if ".tmp" in n]
     check(leftovers == [], f"no temporary files: {leftovers}")
 
@@ -97,7 +100,8 @@ def test_menu_card(binary, data_dir):
         ("stored_volume", "get Systems DataManager.gameDataSave.audio.musicVolume"),
         ("log", "log"),
     ], data_dir)
-    check(out["settings"] == {"lookSensitivity": 0.5, "invertLook": True, "captions": False},
+    check(out["settings"] == {"lookSensitivity": 0.5, "invertLook": True, "captions": False,
+                              "textSize": 1},
           f"read back by the next run: {out['settings']}")
     again = {k: out[k] for k in
              ("sensitivity", "sensitivity_text", "invert_text", "volume", "captions_text")}
@@ -169,9 +173,90 @@ def test_pause_card(binary, data_dir):
           f"stored from the pause panel too: {stored}")
 
 
+def text_sizes(layout):
+    """Each canvas label's drawn font size, by path."""
+    return {e["path"]: e["fontSize"] for e in layout
+            if e["fontSize"] and not e["path"].startswith("GUI/")}
+
+
+def check_scaled(before, after, times, what):
+    """Every text of `before` shows, `times` as high (to the pixel of its face)."""
+    missing = before.keys() - after.keys()
+    check(not missing, f"{what}: these texts went: {missing}")
+    wrong = {p: (before[p], after[p]) for p in before if abs(after[p] - before[p] * times) > 1}
+    check(not wrong, f"{what}: not {times} times as high: {wrong}")
+    check(len(before) >= 5, f"{what}: too few texts to judge: {before}")
+
+
+TEXT_SIZE = f"{CARD}/TextSize/Button"
+
+
+def test_text_size(binary, data_dir):
+    out, _ = run(binary, [
+        "frames 3",
+        "tap Canvas/SettingsButton",
+        "frames 2",
+        ("designed", "layout"),
+        ("first", f"get {TEXT_SIZE}/Text Label.text"),
+        ("tap", f"tap {TEXT_SIZE}"),
+        "frames 2",
+        ("larger", "layout"),
+        ("second", f"get {TEXT_SIZE}/Text Label.text"),
+        f"tap {TEXT_SIZE}",
+        "frames 2",
+        ("largest", "layout"),
+        ("third", f"get {TEXT_SIZE}/Text Label.text"),
+        ("settings", "get Systems DataManager.settings.textSize"),
+        ("log", "log"),
+    ], data_dir)
+    check(out["tap"]["top"] == TEXT_SIZE, f"the text size button takes the tap: {out['tap']}")
+    shown = (out["first"], out["second"], out["third"])
+    check(shown == ("100%", "125%", "150%"), f"the button steps through the sizes: {shown}")
+    designed = text_sizes(out["designed"])
+    check({"Canvas/Tagline", f"{CARD}/Captions/Caption", f"{TEXT_SIZE}/Text"} <= designed.keys(),
+          f"the menu and the card are measured: {designed.keys()}")
+    check_scaled(designed, text_sizes(out["larger"]), 1.25, "at 125 %, the menu and the card")
+    check_scaled(designed, text_sizes(out["largest"]), 1.5, "at 150 %, the menu and the card")
+    check(out["settings"] == 1.5, f"in memory: {out['settings']}")
+    check(settings_file(data_dir)["textSize"] == "1.5", f"stored: {settings_file(data_dir)}")
+    check(problems(out["log"]) == [], f"nothing went wrong: {problems(out['log'])}")
+
+    # The next run starts at the stored size; from the pause panel it goes
+    # round to 100 % and the level's texts follow at once.
+    out, _ = run(binary, [
+        "frames 3",
+        ("menu", "layout"),
+        "call Systems GameManager.LoadScene \"Level\"",
+        "set Systems DataManager.gameDataSave.isTutorialFinished true",
+        "frames 3",
+        "tap Canvas/PauseButton",
+        "frames 2",
+        "tap Canvas/PausePanel/SettingsButton",
+        "frames 2",
+        ("shown", f"get {TEXT_SIZE}/Text Label.text"),
+        ("level_largest", "layout"),
+        f"tap {TEXT_SIZE}",
+        "frames 2",
+        ("level_designed", "layout"),
+        ("after", f"get {TEXT_SIZE}/Text Label.text"),
+        ("log", "log"),
+    ], data_dir)
+    menu = {p: size for p, size in text_sizes(out["menu"]).items() if not p.startswith(CARD)}
+    check_scaled({p: designed[p] for p in menu}, menu, 1.5, "the next run's menu")
+    check(out["shown"] == "150%" and out["after"] == "100%",
+          f"the card shows the stored size, then the first again: {out['shown']} {out['after']}")
+    level = text_sizes(out["level_designed"])
+    check({"Canvas/AdButton/Text", "Canvas/PausePanel/Volume/Caption"} <= level.keys(),
+          f"the HUD and the pause panel are measured: {level.keys()}")
+    check_scaled(level, text_sizes(out["level_largest"]), 1.5, "the level, back to 100 %")
+    check(settings_file(data_dir)["textSize"] == "1", f"stored: {settings_file(data_dir)}")
+    check(problems(out["log"]) == [], f"nothing went wrong: {problems(out['log'])}")
+
+
 def test(binary, data_dir):
     test_menu_card(binary, os.path.join(data_dir, "menu"))
     test_pause_card(binary, os.path.join(data_dir, "level"))
+    test_text_size(binary, os.path.join(data_dir, "text"))
 
 
 if __name__ == "__main__":

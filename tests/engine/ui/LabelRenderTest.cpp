@@ -1,20 +1,25 @@
 // Labels and sliders drawn offscreen: a label's glyphs land in its rectangle
 // in its colour (and a colour tag's), placed by its alignment; labels draw in
 // the canvas's order with the pictures and fade with a canvas group; text
-// grows with the canvas and the objects' scale; bold is heavier and italic
+// grows with the canvas, the objects' scale and the player's text size, and
+// its laid-out ink is where its glyphs land; bold is heavier and italic
 // leans; a glyph beyond Latin-1 draws once baked; a slider's handle moves
 // with its value. Skipped where no GL context can be made.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/render/UiTextLayout.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/OffscreenUiTest.h"
 
 namespace engine_tests {
@@ -172,6 +177,48 @@ TEST_F(LabelRenderTest, TextGrowsWithTheCanvasAndTheObjectsScale) {
     Box half = Find(Reddish);
     EXPECT_NEAR(static_cast<float>(half.height()) / large.height(), 0.5f, 0.1f);
     EXPECT_NEAR(half.centerX(), 320, 3);
+}
+
+TEST_F(LabelRenderTest, TheTextSizeScalesTheTextAndItsInkIsWhereItsGlyphsLand) {
+    engine::Label& label = AddLabel("Text", *canvas, "Hello <b>you</b>");
+    Box designed = Find(Reddish);
+    ASSERT_GT(designed.count, 0);
+    engine::TextAtlas regular, bold;
+    std::string error;
+    ASSERT_TRUE(regular.Load(game->app.assetsPath, engine::kRegularFontFile, error)) << error;
+    ASSERT_TRUE(bold.Load(game->app.assetsPath, engine::kBoldFontFile, error)) << error;
+    struct Case {
+        float textScale, objectScale, grows;
+    };
+    // A size that is not a positive number draws the text as designed.
+    const Case cases[] = {{1.5f, 1.0f, 1.5f},
+                          {1.25f, 0.5f, 0.625f},
+                          {0.0f, 1.0f, 1.0f},
+                          {-2.0f, 1.0f, 1.0f},
+                          {1.0f, 1.0f, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.textScale);
+        game->app.textScale = c.textScale;
+        label.transform().localScale = {c.objectScale, c.objectScale, 1};
+        Box drawn = Find(Reddish);
+        EXPECT_NEAR(static_cast<float>(drawn.height()) / designed.height(), c.grows, 0.12f);
+        EXPECT_NEAR(drawn.centerX(), 160, 3);
+
+        std::vector<engine::UiQuad> quads;
+        engine::CollectUiQuads(quads);
+        auto q =
+            std::find_if(quads.begin(), quads.end(), [&](auto& u) { return u.label == &label; });
+        ASSERT_NE(q, quads.end());
+        const engine::UiDrawItem item = engine::DrawItemFor(*q);
+        std::optional<engine::UiTextLayout::Box> ink =
+            engine::LayoutUiText(regular, bold, item, 180.0f).Ink();
+        ASSERT_TRUE(ink);
+        // The glyph boxes hold every pixel the text covers by half or more, to a pixel's edge.
+        EXPECT_NEAR(ink->min.x, drawn.x0, 1.5f);
+        EXPECT_NEAR(ink->max.x, drawn.x1 + 1, 1.5f);
+        EXPECT_NEAR(180.0f - ink->max.y, drawn.y0, 1.5f);
+        EXPECT_NEAR(180.0f - ink->min.y, drawn.y1 + 1, 1.5f);
+    }
 }
 
 TEST_F(LabelRenderTest, BoldIsHeavierAndItalicLeans) {

@@ -1,15 +1,18 @@
 // The player's settings document: its exact bytes, reading it back, the
-// sensitivities put right, and the documents it must refuse.
+// sensitivities and text sizes put right, and the documents it must refuse.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "game/core/PlayerSettings.h"
 
 namespace {
 using encore::FixLookSensitivity;
+using encore::FixTextSize;
+using encore::NextTextSize;
 using encore::PlayerSettings;
 using encore::ReadPlayerSettingsXml;
 using encore::WritePlayerSettingsXml;
@@ -21,12 +24,17 @@ TEST(PlayerSettingsXml, DefaultDocumentIsExactlyTheseBytes) {
               "  <lookSensitivity>1</lookSensitivity>\n"
               "  <invertLook>false</invertLook>\n"
               "  <captions>true</captions>\n"
+              "  <textSize>1</textSize>\n"
               "</Settings>\n");
 }
 
 TEST(PlayerSettingsXml, WhatIsWrittenReadsBackTheSame) {
     const PlayerSettings cases[] = {
-        {}, {0.2f, true, false}, {2.0f, false, false}, {0.7f, true, true}, {1.3f, false, true},
+        {},
+        {0.2f, true, false, 1.25f},
+        {2.0f, false, false, 1.5f},
+        {0.7f, true, true},
+        {1.3f, false, true, 1.5f},
     };
     for (const PlayerSettings& c : cases) {
         const std::string text = WritePlayerSettingsXml(c);
@@ -37,6 +45,7 @@ TEST(PlayerSettingsXml, WhatIsWrittenReadsBackTheSame) {
         EXPECT_EQ(read->lookSensitivity, c.lookSensitivity);
         EXPECT_EQ(read->invertLook, c.invertLook);
         EXPECT_EQ(read->captions, c.captions);
+        EXPECT_EQ(read->textSize, c.textSize);
     }
 }
 
@@ -48,6 +57,7 @@ TEST(PlayerSettingsXml, MissingElementsKeepTheirDefaultsAndUnknownOnesAreSkipped
     EXPECT_EQ(read->lookSensitivity, 1.0f);
     EXPECT_FALSE(read->invertLook);
     EXPECT_FALSE(read->captions);
+    EXPECT_EQ(read->textSize, 1.0f) << "a file from before the text size shows text as designed";
 }
 
 TEST(PlayerSettingsXml, RefusesDocumentsItCannotUse) {
@@ -67,6 +77,7 @@ TEST(PlayerSettingsXml, RefusesDocumentsItCannotUse) {
         {"<Settings><invertLook>yes</invertLook></Settings>",
          "invertLook 'yes' is not true or false"},
         {"<Settings><captions></captions></Settings>", "captions '' is not true or false"},
+        {"<Settings><textSize>large</textSize></Settings>", "textSize 'large' is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -108,6 +119,46 @@ TEST(PlayerSettingsXml, SensitivitiesOutsideTheRangeArePutRightAndNeverWritten) 
         ASSERT_TRUE(read) << error;
         EXPECT_EQ(read->lookSensitivity, c.kept);
     }
+}
+
+TEST(PlayerSettingsXml, TextSizesAreTheOnesOfferedAndCycleInOrder) {
+    struct Case {
+        float given, kept;
+        const char* says;  // "" when it was one offered
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, ""},
+        {1.25f, 1.25f, ""},
+        {1.5f, 1.5f, ""},
+        {1.3f, 1.25f, "textSize 1.3 is not one of 1, 1.25, 1.5, using 1.25"},
+        {1.4f, 1.5f, "using 1.5"},
+        {4.0f, 1.5f, "using 1.5"},
+        {0.0f, 1.0f, "using 1"},
+        {-3.0f, 1.0f, "using 1"},
+        {std::numeric_limits<float>::quiet_NaN(), 1.0f, "is not a finite number, using 1"},
+        {-std::numeric_limits<float>::infinity(), 1.0f, "is not a finite number, using 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        float value = c.given;
+        const std::string said = FixTextSize(value);
+        EXPECT_EQ(value, c.kept);
+        if (*c.says == '\0')
+            EXPECT_EQ(said, "");
+        else
+            EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        PlayerSettings settings;
+        settings.textSize = c.given;
+        std::string error;
+        std::optional<PlayerSettings> read =
+            ReadPlayerSettingsXml(WritePlayerSettingsXml(settings), error);
+        ASSERT_TRUE(read) << error;
+        EXPECT_EQ(read->textSize, c.kept) << "never written as given";
+    }
+    EXPECT_EQ(NextTextSize(1.0f), 1.25f);
+    EXPECT_EQ(NextTextSize(1.25f), 1.5f);
+    EXPECT_EQ(NextTextSize(1.5f), 1.0f);
+    EXPECT_EQ(NextTextSize(1.3f), 1.5f) << "from the size it is put right to";
 }
 
 }  // namespace

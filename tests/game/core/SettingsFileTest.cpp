@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/DataManager.h"
@@ -30,6 +31,7 @@ void ExpectDefaults(const PlayerSettings& s) {
     EXPECT_EQ(s.lookSensitivity, 1.0f);
     EXPECT_FALSE(s.invertLook);
     EXPECT_TRUE(s.captions);
+    EXPECT_EQ(s.textSize, 1.0f);
 }
 
 TEST_F(SettingsFileTest, FirstRunUsesTheDefaultsAndWritesNothing) {
@@ -43,7 +45,8 @@ TEST_F(SettingsFileTest, FirstRunUsesTheDefaultsAndWritesNothing) {
 }
 
 TEST_F(SettingsFileTest, SavedSettingsAreReadBackByTheNextRunAndTheSaveIsLeftAlone) {
-    const PlayerSettings cases[] = {{0.5f, true, false}, {2.0f, false, true}, {0.2f, true, true}};
+    const PlayerSettings cases[] = {
+        {0.5f, true, false, 1.5f}, {2.0f, false, true, 1.25f}, {0.2f, true, true}};
     for (const PlayerSettings& c : cases) {
         SCOPED_TRACE(c.lookSensitivity);
         fs::remove_all(data.path());
@@ -73,6 +76,8 @@ TEST_F(SettingsFileTest, SavedSettingsAreReadBackByTheNextRunAndTheSaveIsLeftAlo
         EXPECT_EQ(manager->settings.lookSensitivity, c.lookSensitivity);
         EXPECT_EQ(manager->settings.invertLook, c.invertLook);
         EXPECT_EQ(manager->settings.captions, c.captions);
+        EXPECT_EQ(manager->settings.textSize, c.textSize);
+        EXPECT_EQ((*game)->app.textScale, c.textSize) << "the canvases draw at the size read";
         EXPECT_EQ(manager->gameDataSave.audio.musicVolume, 0.3f);
         EXPECT_EQ(ReadFile(SaveFile()), save) << "reading writes nothing";
     }
@@ -127,6 +132,37 @@ TEST_F(SettingsFileTest, ASensitivityOutOfRangeIsPutRightOnReadingAndNeverWritte
     manager->SaveSettings();
     EXPECT_EQ(manager->settings.lookSensitivity, 1.0f);
     EXPECT_EQ(ReadFile(SettingsFile()), encore::WritePlayerSettingsXml(PlayerSettings{}));
+}
+
+TEST_F(SettingsFileTest, TheTextSizeIsPutRightOnReadingAndStoredAtOnceWhenChanged) {
+    WriteFile(SettingsFile(), "<Settings><textSize>2</textSize></Settings>");
+    auto game = StartGame();
+    DataManager* manager = AddManager<DataManager>("Data");
+    std::vector<engine::LogLine> lines = game->LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Warning) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("textSize 2 is not one of 1, 1.25, 1.5, using 1.5"),
+              std::string::npos)
+        << lines[0].text;
+    EXPECT_EQ(manager->settings.textSize, 1.5f);
+    EXPECT_EQ((*game)->app.textScale, 1.5f);
+
+    // A change goes to the canvases and to the file at once; one not offered is put right.
+    for (auto [asked, kept] : {std::pair{1.25f, 1.25f}, {1.0f, 1.0f}, {0.3f, 1.0f}}) {
+        SCOPED_TRACE(asked);
+        (*game)->app.textScale = 9.0f;
+        manager->StoreTextSize(asked);
+        EXPECT_EQ(manager->settings.textSize, kept);
+        EXPECT_EQ((*game)->app.textScale, kept);
+        PlayerSettings stored;
+        stored.textSize = kept;
+        EXPECT_EQ(ReadFile(SettingsFile()), encore::WritePlayerSettingsXml(stored));
+    }
+
+    // An unusable file leaves the text as designed.
+    WriteFile(SettingsFile(), "<Settings><textSize>big</textSize></Settings>");
+    manager->LoadSettings();
+    EXPECT_EQ((*game)->app.textScale, 1.0f);
 }
 
 TEST_F(SettingsFileTest, WrittenThroughALinkAndKeptWhenTheWriteFails) {

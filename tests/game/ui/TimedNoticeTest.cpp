@@ -93,7 +93,7 @@ TEST(TimedNotice, TheAdvertButtonSaysLoadingOnlyWhileTheProviderHasNoAdvertReady
     game.engine.Frames(2);
     engine::ads::Provider* provider = engine::ads::Ads::provider();
     encore::AdsManager* ads = encore::AdsManager::Instance();
-    engine::Label* text = game.LabelAt("Canvas/AdButton/Text");
+    engine::Label* text = game.LabelAt("Canvas/AdButton/Notice/Text");
     auto* button = engine::FindByPath("Canvas/AdButton")->GetComponent<engine::Button>();
     const std::string resting = text->text;
     ASSERT_FALSE(provider->IsInterstitialReady()) << "the first one is still loading";
