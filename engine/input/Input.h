@@ -32,6 +32,9 @@ class Input {
     static bool GetKeyUp(KeyCode key);
     /// The key is held (it went down this frame or earlier and has not gone up).
     static bool GetKey(KeyCode key);
+    /// An on-screen control holds a key down while a finger holds the control,
+    /// so the game reads it as it reads the keyboard (see InputSystem::HoldKey).
+    static void HoldKey(KeyCode key, const void* holder, bool held);
     /// A locked cursor is hidden and held in the window (relative mouse
     /// mode); without a window it is only remembered.
     static void SetCursorLocked(bool locked);

@@ -46,7 +46,12 @@ class InputSystem : public Subsystem {
     /// Injected keys (automation, tests); they apply from the next frame.
     void InjectKeyDown(KeyCode key);
     void InjectKeyUp(KeyCode key);
-    bool KeyHeld(KeyCode key) const { return keysHeld.count(key) != 0; }
+    /// An on-screen control holds a key as long as a finger holds the control
+    /// (`holder` names the control; it is only compared). The key is held while
+    /// the keyboard or any control holds it: it goes down with the first hold
+    /// and up with the last release, from the next frame, as a key would.
+    void HoldKey(KeyCode key, const void* holder, bool held);
+    bool KeyHeld(KeyCode key) const { return holders.count(key) != 0; }
     bool KeyWentDown(KeyCode key) const { return keysDown.count(key) != 0; }
     bool KeyWentUp(KeyCode key) const { return keysUp.count(key) != 0; }
     void SetCursorLocked(bool locked);
@@ -80,8 +85,14 @@ class InputSystem : public Subsystem {
     std::vector<Change> pending;
     std::map<int64_t, int> platformFingers;  ///< SDL finger (or the mouse) -> our finger id
     bool mouseDown = false;
-    std::vector<std::pair<KeyCode, bool>> pendingKeys;  ///< key, down
-    std::set<KeyCode> keysHeld, keysDown, keysUp;
+    struct KeyChange {
+        KeyCode key;
+        bool down;
+        const void* holder;  ///< nullptr: the keyboard (or automation, tests)
+    };
+    std::vector<KeyChange> pendingKeys;
+    std::map<KeyCode, std::set<const void*>> holders;  ///< who holds each held key
+    std::set<KeyCode> keysDown, keysUp;
     bool cursorLock = false;
     std::function<bool()> modalCapture;
     /// Lives as long as this system: the focus subscription outlives it in

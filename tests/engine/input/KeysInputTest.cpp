@@ -62,6 +62,46 @@ TEST_F(KeysInputTest, AutomationKeysGoDownStayHeldAndGoUp) {
     }
 }
 
+// On-screen controls hold a key alongside the keyboard: the key is down with
+// the first hold, held while anyone holds it, up with the last release.
+TEST_F(KeysInputTest, ControlsHoldKeysAlongsideTheKeyboard) {
+    const int jumpButton = 0, stickRim = 0;  // two controls, named by their addresses
+    struct HoldStep {
+        std::vector<std::string> actions;  ///< "key down", "key up", "A+", "A-", "B+", "B-"
+        std::string space;
+    };
+    const std::vector<HoldStep> steps = {
+        {{"A+"}, "DH"},
+        {{"key down"}, "H"},
+        {{"A-"}, "H"},  // the keyboard still holds it
+        {{"key up"}, "U"},
+        {{"A+", "B+"}, "DH"},
+        {{"A-"}, "H"},
+        {{"A+", "B-"}, "H"},
+        {{"A-", "A-"}, "U"},      // a second release lets go of nothing more
+        {{"B-", "key up"}, "-"},  // releasing what nobody holds does nothing
+        // A hold and its release before one frame: seen down for a frame, then up.
+        {{"B+", "B-"}, "DH"},
+        {{}, "U"},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        for (const std::string& a : steps[i].actions) {
+            if (a == "key down" || a == "key up")
+                Key(a.substr(4) + " Space");
+            else
+                input().HoldKey(KeyCode::Space, a[0] == 'A' ? &jumpButton : &stickRim, a[1] == '+');
+        }
+        game.Frames(1);
+        EXPECT_EQ(State(KeyCode::Space), steps[i].space) << "frame " << i + 1;
+    }
+    // Losing focus lets go of every hold, the controls' too.
+    input().HoldKey(KeyCode::LeftShift, &stickRim, true);
+    game.Frames(1);
+    game->app.SetFocused(false);
+    game.Frames(1);
+    EXPECT_EQ(State(KeyCode::LeftShift), "U");
+}
+
 TEST_F(KeysInputTest, NothingAppliesBeforeTheNextFrame) {
     Key("down W");
     EXPECT_EQ(State(KeyCode::W), "-");
