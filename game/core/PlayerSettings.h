@@ -16,8 +16,9 @@ namespace encore {
 
 struct PlayerSettings {
     /// The slowest and fastest look the settings offer, as multiples of the
-    /// designed one (a 100 px drag turns 100 degrees at 1).
-    static constexpr float kMinLookSensitivity = 0.2f;
+    /// designed one (a 100 px drag turns 100 degrees at 1). The slowest is for
+    /// a dense phone screen, where a millimetre of drag is many pixels.
+    static constexpr float kMinLookSensitivity = 0.05f;
     static constexpr float kMaxLookSensitivity = 2.0f;
 
     float lookSensitivity = 1.0f;  ///< a multiple of the designed look speed
