@@ -91,6 +91,10 @@ bool Input::cursorLocked() {
     InputSystem* input = InputSystem::Current();
     return input && input->cursorLocked();
 }
+bool Input::touchScreen() {
+    InputSystem* input = InputSystem::Current();
+    return input && input->touchScreen();
+}
 
 InputSystem::InputSystem(World& w) : world(w), alive(std::make_shared<bool>(true)) {
     // However focus goes (the window, the app going to the background, the
@@ -190,6 +194,7 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
             int64_t key = FingerKey(f);
             glm::vec2 at(f.x * width, (1.0f - f.y) * height);
             if (event.type == SDL_FINGERDOWN) {
+                touchInUse = true;
                 if (platformFingers.count(key)) break;  // already down
                 Queue(Kind::Down, FingerFor(key, true), at);
                 break;
@@ -236,9 +241,14 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
             Queue(Kind::Move, FingerFor(kMouseKey, false), mousePixels(m.windowID, m.x, m.y));
             break;
         }
-        case SDL_KEYDOWN:
-            if (!event.key.repeat) InjectKeyDown(KeyFor(event.key.keysym.sym));
+        case SDL_KEYDOWN: {
+            const SDL_Keycode sym = event.key.keysym.sym;
+            // A phone's back button and keys the game does not know (volume)
+            // say nothing of a keyboard.
+            if (sym != SDLK_AC_BACK && KeyFor(sym) != KeyCode::None) touchInUse = false;
+            if (!event.key.repeat) InjectKeyDown(KeyFor(sym));
             break;
+        }
         case SDL_KEYUP:
             InjectKeyUp(KeyFor(event.key.keysym.sym));
             break;

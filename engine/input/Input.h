@@ -39,6 +39,9 @@ class Input {
     /// mode); without a window it is only remembered.
     static void SetCursorLocked(bool locked);
     static bool cursorLocked();
+    /// The player plays by touch now: a touch screen, and a finger rather than
+    /// a keyboard's key was the last input (see InputSystem::touchScreen).
+    static bool touchScreen();
     /// True while something over the whole screen (an advert) has taken the
     /// touches and keys: nothing of the game behind it may react to them.
     static bool modalCaptured();

@@ -56,6 +56,12 @@ class InputSystem : public Subsystem {
     bool KeyWentUp(KeyCode key) const { return keysUp.count(key) != 0; }
     void SetCursorLocked(bool locked);
     bool cursorLocked() const { return cursorLock; }
+    /// The player plays by touch: set at start-up from the screen (a phone's,
+    /// a touch page), then kept to the last input used: a finger on the screen
+    /// makes it true, a key of a keyboard false (a phone's back button is no
+    /// keyboard). Injected touches and keys leave it as it is.
+    bool touchScreen() const { return touchInUse; }
+    void SetTouchScreen(bool touch) { touchInUse = touch; }
     /// Whoever covers the screen (the advert system) says here, when asked,
     /// whether it holds the touches now; an empty function clears it.
     void SetModalCapture(std::function<bool()> captured) { modalCapture = std::move(captured); }
@@ -94,6 +100,7 @@ class InputSystem : public Subsystem {
     std::map<KeyCode, std::set<const void*>> holders;  ///< who holds each held key
     std::set<KeyCode> keysDown, keysUp;
     bool cursorLock = false;
+    bool touchInUse = false;
     std::function<bool()> modalCapture;
     /// Lives as long as this system: the focus subscription outlives it in
     /// the application's list and must then do nothing.

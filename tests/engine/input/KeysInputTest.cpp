@@ -1,6 +1,7 @@
 // Keys across frames: down on the frame they go down, held until they go up,
 // up on the frame they go up; from platform key events, the right mouse
 // button and the `key` automation command. Key names round-trip.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,51 @@ TEST_F(KeysInputTest, PlatformEventsFeedTheKeys) {
         game.Frames(1);
         EXPECT_EQ(State(c.key), "U") << name;
     }
+}
+
+// Whether the player plays by touch follows the last input: a finger on the
+// screen says touch, a keyboard's key says keys; a phone's back button, a key
+// the game does not know (volume) and injected input say nothing.
+TEST_F(KeysInputTest, TheLastInputSaysWhetherThePlayerPlaysByTouch) {
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = finger.tfinger.y = 0.5f;
+    SDL_Event fingerUp = finger;
+    fingerUp.type = SDL_FINGERUP;
+    struct Case {
+        const char* what;
+        std::function<void()> input;
+        bool touch;
+    };
+    const std::vector<Case> cases = {
+        {"a finger",
+         [&] {
+             input().HandleEvent(finger);
+             input().HandleEvent(fingerUp);
+         },
+         true},
+        {"the back button", [&] { input().HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK)); },
+         true},
+        {"a volume key", [&] { input().HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_VOLUMEUP)); }, true},
+        {"an injected key", [&] { Key("down W"); }, true},
+        {"a keyboard's key", [&] { input().HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_w)); }, false},
+        {"an injected touch",
+         [&] {
+             input().InjectDown(3, {10.0f, 10.0f});
+         },
+         false},
+        {"the right mouse button",
+         [&] { input().HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT)); }, false},
+        {"a finger again", [&] { input().HandleEvent(finger); }, true},
+    };
+    EXPECT_FALSE(Input::touchScreen());  // no touch screen in a test
+    for (const Case& c : cases) {
+        c.input();
+        game.Frames(1);
+        EXPECT_EQ(Input::touchScreen(), c.touch) << c.what;
+    }
+    input().SetTouchScreen(false);
+    EXPECT_FALSE(Input::touchScreen());
 }
 
 TEST(KeyNames, NamesAndNumbersReadBack) {
