@@ -194,7 +194,8 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
             int64_t key = FingerKey(f);
             glm::vec2 at(f.x * width, (1.0f - f.y) * height);
             if (event.type == SDL_FINGERDOWN) {
-                touchInUse = true;
+                // A finger SDL makes from the mouse is still the mouse.
+                if (f.touchId != SDL_MOUSE_TOUCHID) touchInUse = true;
                 if (platformFingers.count(key)) break;  // already down
                 Queue(Kind::Down, FingerFor(key, true), at);
                 break;

@@ -70,6 +70,8 @@ void Camera::Reflect(TypeInfo<Camera>& t) {
         .Field("farClipPlane", &Camera::farClipPlane)
         // What the screen shows across now, for a check of the view's width.
         .ReadOnly("horizontalFieldOfView", [](const Camera& c) {
+            // With no game running, the engine's default 1920x1080 screen.
+            if (!World::HasCurrent()) return c.HorizontalFieldOfView(16.0f / 9.0f);
             const ApplicationState& app = World::Current().app;
             const float aspect = app.screenHeight > 0 ? static_cast<float>(app.screenWidth) /
                                                             static_cast<float>(app.screenHeight)

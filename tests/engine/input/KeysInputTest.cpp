@@ -167,6 +167,9 @@ TEST_F(KeysInputTest, TheLastInputSaysWhetherThePlayerPlaysByTouch) {
     finger.tfinger.x = finger.tfinger.y = 0.5f;
     SDL_Event fingerUp = finger;
     fingerUp.type = SDL_FINGERUP;
+    SDL_Event mouseFinger = finger;  // what SDL may make of a mouse click
+    mouseFinger.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    mouseFinger.tfinger.fingerId = 7;
     struct Case {
         const char* what;
         std::function<void()> input;
@@ -189,6 +192,7 @@ TEST_F(KeysInputTest, TheLastInputSaysWhetherThePlayerPlaysByTouch) {
              input().InjectDown(3, {10.0f, 10.0f});
          },
          false},
+        {"a finger made from the mouse", [&] { input().HandleEvent(mouseFinger); }, false},
         {"the right mouse button",
          [&] { input().HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT)); }, false},
         {"a finger again", [&] { input().HandleEvent(finger); }, true},
