@@ -24,12 +24,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: encore [--headless|--offscreen] [--fixed-dt S] [--screen WxH] [--data-dir DIR]\n"
-    "              [--script FILE|-] [--assets DIR] [--msaa N] [--help]\n"
+    "usage: encore [--headless|--offscreen] [--fixed-dt S] [--screen WxH] [--touch]\n"
+    "              [--data-dir DIR] [--script FILE|-] [--assets DIR] [--msaa N] [--help]\n"
     "  --headless      no window, no drawing, fixed clock (1/60 s per frame unless --fixed-dt)\n"
     "  --offscreen     draws without a display (screenshots), fixed clock like --headless\n"
     "  --fixed-dt S    seconds per frame of the fixed clock, above 0 and at most 1\n"
     "  --screen WxH    the screen size the game sees (default 1920x1080)\n"
+    "  --touch         the screen takes touches, as a phone's (default: as the platform says)\n"
     "  --data-dir DIR  where settings and the log are kept (default: the user's data folder)\n"
     "  --script FILE   run an automation script ('-' reads standard input), then exit\n"
     "  --assets DIR    the game's asset folder (default: found next to the binary)\n"
@@ -42,6 +43,7 @@ struct Options {
     std::optional<double> fixedDt;
     int width = 1920;
     int height = 1080;
+    bool touch = false;
     std::string dataDir;
     std::string script;
     std::string assets;
@@ -110,6 +112,8 @@ bool ParseScreen(std::string_view text, int& width, int& height) {
             if (!v || !ParseScreen(*v, o.width, o.height))
                 return "--screen needs WIDTHxHEIGHT, such as 1920x1080" +
                        (v ? ", not '" + *v + "'" : std::string());
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--data-dir") {
             auto v = value();
             if (!v || v->empty()) return "--data-dir needs a folder";
@@ -185,6 +189,7 @@ int main(int argc, char** argv) {
     options.paceFixedClock = o.script.empty();  // a person watches the log: keep real pace
     options.screenWidth = o.width;
     options.screenHeight = o.height;
+    if (o.touch) options.touchScreen = true;
     engine::Engine game(options);
     if (o.msaa) game.app.msaaSamples = *o.msaa;
     // Screenshots are what an offscreen run is for: without a GL context it cannot work.

@@ -59,16 +59,18 @@ Engine::Engine(const EngineOptions& options) {
         clock = std::make_unique<FixedClock>(options.fixedDeltaTime, options.paceFixedClock);
     else
         clock = std::make_unique<RealClock>(options.paceRealClock);
+    Platform* platform = nullptr;
     if (options.renderMode != RenderMode::None) {
         // The platform first: it pumps the events the others read this frame.
-        Platform& platform = AddSubsystem(
+        platform = &AddSubsystem(
             std::make_unique<Platform>(world, options.renderMode == RenderMode::Offscreen,
                                        options.screenWidth, options.screenHeight));
-        AddSubsystem(std::make_unique<RenderSystem>(world, platform));
+        AddSubsystem(std::make_unique<RenderSystem>(world, *platform));
     }
     AddSubsystem(std::make_unique<TweenSystem>());  // tweens before animators, as the frame says
     // Input after the platform, which hands it the events; the UI routes its touches.
-    AddSubsystem(std::make_unique<InputSystem>(world));
+    AddSubsystem(std::make_unique<InputSystem>(world))
+        .SetTouchScreen(options.touchScreen.value_or(platform && platform->touchScreen()));
     AddSubsystem(std::make_unique<UiSystem>(world));
     AddSubsystem(std::make_unique<PhysicsSystem>(world));
     AddSubsystem(std::make_unique<AnimationSystem>());

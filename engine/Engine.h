@@ -35,6 +35,9 @@ struct EngineOptions {
     bool paceRealClock = true;    ///< false: the host calls each frame on time (a browser)
     int screenWidth = 1920;
     int screenHeight = 1080;
+    /// The screen takes touches (a phone's), whatever the platform says; unset:
+    /// as the platform says (no platform in headless runs: no touch screen).
+    std::optional<bool> touchScreen;
     bool logToFile = true;
 };
 

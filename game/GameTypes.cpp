@@ -19,6 +19,7 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/CaptionBar.h"
+#include "game/ui/ControlsText.h"
 #include "game/ui/FocusLossHandler.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/SettingsCard.h"
@@ -58,6 +59,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<ShowcaseDriver>("ShowcaseDriver");
     TypeRegistry::Register<SettingsCard>("SettingsCard");
     TypeRegistry::Register<CaptionBar>("CaptionBar");
+    TypeRegistry::Register<ControlsText>("ControlsText");
 }
 
 }  // namespace encore

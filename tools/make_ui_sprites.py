@@ -7,8 +7,10 @@ with interact_icon.png, the interact button's face and its notes, and the
 showcase's buttons: showcase_focus.png (an eye: look at a character),
 showcase_release.png (arrows apart: zoom back out), showcase_shake.png (a jolt
 line), showcase_kick.png (an impact star), showcase_slow.png (an hourglass)
-and showcase_ball.png (a ball), and settings.png, a cog that opens the
-settings card from the main menu and the pause panel.
+and showcase_ball.png (a ball), settings.png, a cog that opens the
+settings card from the main menu and the pause panel, and the level's touch
+controls: jump.png (an arrow up off the ground), crouch.png (an arrow down
+onto it) and zoom.png (a magnifying glass).
 
 Shapes are signed distances in pixels, so edges are smooth without
 supersampling. Standard library only; the same bytes every run."""
@@ -189,6 +191,30 @@ def cog(x, y):
     return max(min(wheel, tooth), -(r - 26))
 
 
+def up_arrow(x, y):
+    """An arrow up off a ground line: jump."""
+    head = polygon(x, y, [(128, 50), (188, 118), (68, 118)])
+    stem = box(x, y, 112, 112, 144, 166)
+    ground = box(x, y, 70, 186, 186, 204) - 2
+    return min(head, stem, ground)
+
+
+def down_arrow(x, y):
+    """An arrow down onto a ground line: crouch."""
+    head = polygon(x, y, [(128, 176), (188, 108), (68, 108)])
+    stem = box(x, y, 112, 54, 144, 114)
+    ground = box(x, y, 70, 190, 186, 208) - 2
+    return min(head, stem, ground)
+
+
+def magnifier(x, y):
+    """A magnifying glass with a plus in its lens: zoom."""
+    lens = abs(circle(x, y, 112, 112, 50)) - 10
+    handle = segment(x, y, 150, 150, 190, 190, 15)
+    plus = min(box(x, y, 90, 106, 134, 118), box(x, y, 106, 90, 118, 134))
+    return min(lens, handle, plus)
+
+
 def badge(shape, top, bottom, rim_colour, shadow):
     """A lit disc with a darker rim and a white sign with a soft shadow."""
     def draw(px, py):
@@ -290,6 +316,9 @@ SPRITES = {
                                (80, 45, 140)),
     "showcase_ball.png": badge(ball, (130, 220, 120), (45, 160, 70), (25, 110, 50), (20, 100, 40)),
     "settings.png": badge(cog, (185, 140, 240), (125, 80, 205), (85, 50, 150), (80, 45, 140)),
+    "jump.png": badge(up_arrow, (130, 220, 120), (45, 160, 70), (25, 110, 50), (20, 100, 40)),
+    "crouch.png": badge(down_arrow, (255, 190, 90), (240, 130, 40), (180, 90, 25), (170, 80, 20)),
+    "zoom.png": badge(magnifier, (110, 215, 210), (40, 160, 160), (25, 110, 115), (20, 100, 105)),
 }
 
 

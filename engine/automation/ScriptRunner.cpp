@@ -9,6 +9,7 @@
 #include "engine/automation/ScriptWords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ObjectPath.h"
@@ -163,7 +164,8 @@ bool ScriptRunner::RunLine(std::string_view line) {
                       {"targetFrameRate", engine.app.targetFrameRate},
                       {"textureMipLimit", engine.app.textureMipLimit},
                       {"msaaSamples", engine.app.msaaSamples},
-                      {"screen", {engine.app.screenWidth, engine.app.screenHeight}}};
+                      {"screen", {engine.app.screenWidth, engine.app.screenHeight}},
+                      {"touchScreen", Input::touchScreen()}};
             Print(Dump(j));
         } else if (command == "scenes") {
             NoMore(rest);

@@ -77,6 +77,9 @@ bool Input::GetKey(KeyCode key) {
     InputSystem* input = InputSystem::Current();
     return input && input->KeyHeld(key);
 }
+void Input::HoldKey(KeyCode key, const void* holder, bool held) {
+    if (InputSystem* input = InputSystem::Current()) input->HoldKey(key, holder, held);
+}
 void Input::SetCursorLocked(bool locked) {
     if (InputSystem* input = InputSystem::Current()) input->SetCursorLocked(locked);
 }
@@ -88,6 +91,10 @@ bool Input::cursorLocked() {
     InputSystem* input = InputSystem::Current();
     return input && input->cursorLocked();
 }
+bool Input::touchScreen() {
+    InputSystem* input = InputSystem::Current();
+    return input && input->touchScreen();
+}
 
 InputSystem::InputSystem(World& w) : world(w), alive(std::make_shared<bool>(true)) {
     // However focus goes (the window, the app going to the background, the
@@ -98,10 +105,13 @@ InputSystem::InputSystem(World& w) : world(w), alive(std::make_shared<bool>(true
 }
 
 void InputSystem::InjectKeyDown(KeyCode key) {
-    if (key != KeyCode::None) pendingKeys.push_back({key, true});
+    HoldKey(key, nullptr, true);
 }
 void InputSystem::InjectKeyUp(KeyCode key) {
-    if (key != KeyCode::None) pendingKeys.push_back({key, false});
+    HoldKey(key, nullptr, false);
+}
+void InputSystem::HoldKey(KeyCode key, const void* holder, bool held) {
+    if (key != KeyCode::None) pendingKeys.push_back({key, held, holder});
 }
 
 void InputSystem::SetCursorLocked(bool locked) {
@@ -156,8 +166,9 @@ void InputSystem::CancelAll() {
         if (!Over(t.phase)) Queue(Kind::Cancel, t.fingerId, {});
     platformFingers.clear();
     mouseDown = false;
-    for (KeyCode key : keysHeld)
-        InjectKeyUp(key);
+    for (const auto& [key, by] : holders)
+        for (const void* holder : by)
+            HoldKey(key, holder, false);
 }
 
 void InputSystem::HandleEvent(const SDL_Event& event) {
@@ -183,6 +194,8 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
             int64_t key = FingerKey(f);
             glm::vec2 at(f.x * width, (1.0f - f.y) * height);
             if (event.type == SDL_FINGERDOWN) {
+                // A finger SDL makes from the mouse is still the mouse.
+                if (f.touchId != SDL_MOUSE_TOUCHID) touchInUse = true;
                 if (platformFingers.count(key)) break;  // already down
                 Queue(Kind::Down, FingerFor(key, true), at);
                 break;
@@ -229,9 +242,14 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
             Queue(Kind::Move, FingerFor(kMouseKey, false), mousePixels(m.windowID, m.x, m.y));
             break;
         }
-        case SDL_KEYDOWN:
-            if (!event.key.repeat) InjectKeyDown(KeyFor(event.key.keysym.sym));
+        case SDL_KEYDOWN: {
+            const SDL_Keycode sym = event.key.keysym.sym;
+            // A phone's back button and keys the game does not know (volume)
+            // say nothing of a keyboard.
+            if (sym != SDLK_AC_BACK && KeyFor(sym) != KeyCode::None) touchInUse = false;
+            if (!event.key.repeat) InjectKeyDown(KeyFor(sym));
             break;
+        }
         case SDL_KEYUP:
             InjectKeyUp(KeyFor(event.key.keysym.sym));
             break;
@@ -244,17 +262,23 @@ void InputSystem::BeginFrame() {
     keysDown.clear();
     keysUp.clear();
     // A key that goes down and up before a frame is seen held for one frame first.
-    std::vector<std::pair<KeyCode, bool>> laterKeys;
-    for (const auto& change : pendingKeys) {
-        KeyCode key = change.first;
+    std::vector<KeyChange> laterKeys;
+    for (const KeyChange& change : pendingKeys) {
+        const KeyCode key = change.key;
         bool deferred = std::any_of(laterKeys.begin(), laterKeys.end(),
-                                    [key](const auto& l) { return l.first == key; });
-        if (deferred || (!change.second && keysDown.count(key))) {
+                                    [key](const KeyChange& l) { return l.key == key; });
+        if (deferred || (!change.down && keysDown.count(key))) {
             laterKeys.push_back(change);
-        } else if (change.second && keysHeld.insert(key).second) {
-            keysDown.insert(key);
-        } else if (!change.second && keysHeld.erase(key)) {
-            keysUp.insert(key);
+        } else if (change.down) {
+            std::set<const void*>& by = holders[key];
+            if (by.empty()) keysDown.insert(key);
+            by.insert(change.holder);
+        } else if (auto it = holders.find(key);
+                   it != holders.end() && it->second.erase(change.holder)) {
+            if (it->second.empty()) {
+                holders.erase(it);
+                keysUp.insert(key);
+            }
         }
     }
     pendingKeys = std::move(laterKeys);

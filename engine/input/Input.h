@@ -32,10 +32,16 @@ class Input {
     static bool GetKeyUp(KeyCode key);
     /// The key is held (it went down this frame or earlier and has not gone up).
     static bool GetKey(KeyCode key);
+    /// An on-screen control holds a key down while a finger holds the control,
+    /// so the game reads it as it reads the keyboard (see InputSystem::HoldKey).
+    static void HoldKey(KeyCode key, const void* holder, bool held);
     /// A locked cursor is hidden and held in the window (relative mouse
     /// mode); without a window it is only remembered.
     static void SetCursorLocked(bool locked);
     static bool cursorLocked();
+    /// The player plays by touch now: a touch screen, and a finger rather than
+    /// a keyboard's key was the last input (see InputSystem::touchScreen).
+    static bool touchScreen();
     /// True while something over the whole screen (an advert) has taken the
     /// touches and keys: nothing of the game behind it may react to them.
     static bool modalCaptured();

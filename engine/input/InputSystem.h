@@ -46,11 +46,22 @@ class InputSystem : public Subsystem {
     /// Injected keys (automation, tests); they apply from the next frame.
     void InjectKeyDown(KeyCode key);
     void InjectKeyUp(KeyCode key);
-    bool KeyHeld(KeyCode key) const { return keysHeld.count(key) != 0; }
+    /// An on-screen control holds a key as long as a finger holds the control
+    /// (`holder` names the control; it is only compared). The key is held while
+    /// the keyboard or any control holds it: it goes down with the first hold
+    /// and up with the last release, from the next frame, as a key would.
+    void HoldKey(KeyCode key, const void* holder, bool held);
+    bool KeyHeld(KeyCode key) const { return holders.count(key) != 0; }
     bool KeyWentDown(KeyCode key) const { return keysDown.count(key) != 0; }
     bool KeyWentUp(KeyCode key) const { return keysUp.count(key) != 0; }
     void SetCursorLocked(bool locked);
     bool cursorLocked() const { return cursorLock; }
+    /// The player plays by touch: set at start-up from the screen (a phone's,
+    /// a touch page), then kept to the last input used: a finger on the screen
+    /// makes it true, a key of a keyboard false (a phone's back button is no
+    /// keyboard). Injected touches and keys leave it as it is.
+    bool touchScreen() const { return touchInUse; }
+    void SetTouchScreen(bool touch) { touchInUse = touch; }
     /// Whoever covers the screen (the advert system) says here, when asked,
     /// whether it holds the touches now; an empty function clears it.
     void SetModalCapture(std::function<bool()> captured) { modalCapture = std::move(captured); }
@@ -80,9 +91,16 @@ class InputSystem : public Subsystem {
     std::vector<Change> pending;
     std::map<int64_t, int> platformFingers;  ///< SDL finger (or the mouse) -> our finger id
     bool mouseDown = false;
-    std::vector<std::pair<KeyCode, bool>> pendingKeys;  ///< key, down
-    std::set<KeyCode> keysHeld, keysDown, keysUp;
+    struct KeyChange {
+        KeyCode key;
+        bool down;
+        const void* holder;  ///< nullptr: the keyboard (or automation, tests)
+    };
+    std::vector<KeyChange> pendingKeys;
+    std::map<KeyCode, std::set<const void*>> holders;  ///< who holds each held key
+    std::set<KeyCode> keysDown, keysUp;
     bool cursorLock = false;
+    bool touchInUse = false;
     std::function<bool()> modalCapture;
     /// Lives as long as this system: the focus subscription outlives it in
     /// the application's list and must then do nothing.

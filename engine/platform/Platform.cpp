@@ -8,6 +8,7 @@
 #include "engine/input/InputSystem.h"
 
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -38,6 +39,12 @@ void FitCanvasToPage() {
     if (now != width || nowHeight != height)
         emscripten_set_canvas_element_size(kCanvas, width, height);
 }
+#endif
+
+#ifdef __EMSCRIPTEN__
+// SDL's web port has no list of touch devices: the page is asked.
+EM_JS(int, PageHasTouch, (),
+      { return (navigator.maxTouchPoints > 0 || "ontouchstart" in window) ? 1 : 0; });
 #endif
 
 }  // namespace
@@ -135,6 +142,14 @@ void Platform::Close() {
     window = nullptr;
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted = false;
+}
+
+bool Platform::touchScreen() const {
+#ifdef __EMSCRIPTEN__
+    return PageHasTouch() != 0;
+#else
+    return videoStarted && SDL_GetNumTouchDevices() > 0;
+#endif
 }
 
 void Platform::MakeCurrent() {

@@ -32,6 +32,9 @@ class Platform : public Subsystem {
     /// True when drawing into SDL's offscreen surface rather than a window
     /// (asked for, or a window could not open).
     bool offscreen() const { return offscreenMode; }
+    /// True when the screen takes touches: a phone's, or a page in a browser
+    /// that has them. A desktop's touch screen counts too.
+    bool touchScreen() const;
     /// Makes the GL context current on this thread.
     void MakeCurrent();
     /// The window's size in pixels (the surface's, offscreen).

@@ -12,12 +12,20 @@ namespace engine {
 
 void Button::OnPointerDown(const Touch&) {
     pressed = IsInteractable();
+    if (pressed) hold.Set(true, holdKey, this);
 }
 
 void Button::OnPointerUp(const Touch&, bool over) {
     bool click = pressed && over && IsInteractable() && isActiveAndEnabled();
     pressed = false;
+    hold.Set(false, holdKey, this);
     if (click) Press();
+}
+
+void Button::OnDisable() {
+    // A hidden or destroyed button lets its key go: nothing else would.
+    pressed = false;
+    hold.Set(false, holdKey, this);
 }
 
 bool Button::IsInteractable() const {
@@ -57,6 +65,7 @@ void Button::Reflect(TypeInfo<Button>& t) {
     t.Field("onClick", &Button::onClick)
         .Field("interactable", &Button::interactable)
         .Field("shortcut", &Button::shortcut)
+        .Field("holdKey", &Button::holdKey)
         .State("clickCount", &Button::clickCount)
         .ReadOnly("pressed", [](const Button& b) { return b.pressed; })
         .Operation("Press", &Button::Press);

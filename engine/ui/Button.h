@@ -1,11 +1,13 @@
 // A tappable control: its onClick calls run when a touch that began on it is
 // released over it, while it and its canvas groups are interactable. Its
 // shortcut key presses it only when a finger could: nothing covers it and the
-// game is not paused.
+// game is not paused. A button with a hold key is that key on the screen: the
+// key is held while a finger holds the button.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/KeyHold.h"
 #include "engine/reflect/EventList.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -17,6 +19,9 @@ class Button : public Component, public PointerHandler {
     bool interactable = true;
     /// A key that presses the button too (a desktop shortcut); None for none.
     KeyCode shortcut = KeyCode::None;
+    /// A key held down while a finger holds the button, so the game reads the
+    /// button as it reads that key (jump, crouch on a touch screen); None for none.
+    KeyCode holdKey = KeyCode::None;
     int clickCount = 0;  ///< clicks so far (automation reads it)
     bool pressed = false;
 
@@ -36,7 +41,10 @@ class Button : public Component, public PointerHandler {
 
   protected:
     void Update() override;
-    void OnDisable() override { pressed = false; }
+    void OnDisable() override;
+
+  private:
+    KeyHold hold;
 };
 
 }  // namespace engine

@@ -67,6 +67,7 @@ void Joystick::Follow(glm::vec2 screenPoint) {
     glm::vec2 offset = screenPoint - rt->GetScreenRect().center();
     if (glm::length(offset) > r) offset *= r / glm::length(offset);
     raw = offset / r;
+    HoldRim(glm::length(raw) >= rimStart);
     if (RectTransform* k = knob.Get()) {
         // The knob lays out in the base's frame: back to reference pixels.
         UiFrame frame = UiFrameOf(gameObject());
@@ -75,9 +76,15 @@ void Joystick::Follow(glm::vec2 screenPoint) {
     }
 }
 
+void Joystick::HoldRim(bool at) {
+    rimHeld = at;
+    rimHold.Set(at, rimKey, this);
+}
+
 void Joystick::Release() {
     fingerId = -1;
     raw = glm::vec2(0.0f);
+    HoldRim(false);
     if (RectTransform* k = knob.Get()) k->anchoredPosition = glm::vec2(0.0f);
 }
 
@@ -98,9 +105,12 @@ void Joystick::OnPointerUp(const Touch& touch, bool) {
 void Joystick::Reflect(TypeInfo<Joystick>& t) {
     t.Field("knob", &Joystick::knob)
         .Field("deadZone", &Joystick::deadZone)
+        .Field("rimKey", &Joystick::rimKey)
+        .Field("rimStart", &Joystick::rimStart)
         .ReadOnly("horizontal", [](const Joystick& j) { return j.Horizontal(); })
         .ReadOnly("vertical", [](const Joystick& j) { return j.Vertical(); })
-        .ReadOnly("held", [](const Joystick& j) { return j.held(); });
+        .ReadOnly("held", [](const Joystick& j) { return j.held(); })
+        .ReadOnly("atRim", [](const Joystick& j) { return j.atRim(); });
 }
 
 }  // namespace engine

@@ -17,8 +17,9 @@ namespace encore {
 
 struct PlayerSettings {
     /// The slowest and fastest look the settings offer, as multiples of the
-    /// designed one (a 100 px drag turns 100 degrees at 1).
-    static constexpr float kMinLookSensitivity = 0.2f;
+    /// designed one (a 100 px drag turns 100 degrees at 1). The slowest is for
+    /// a dense phone screen, where a millimetre of drag is many pixels.
+    static constexpr float kMinLookSensitivity = 0.05f;
     static constexpr float kMaxLookSensitivity = 2.0f;
     /// The text sizes the settings offer, as multiples of the designed size, smallest first.
     static constexpr std::array<float, 3> kTextSizes{1.0f, 1.25f, 1.5f};

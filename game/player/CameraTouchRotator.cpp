@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/DataManager.h"
 
 namespace encore {
@@ -49,9 +50,13 @@ void CameraTouchRotator::SampleTouches() {
     const float horizontalScale = sensitivity * player.lookSensitivity;
     const float verticalScale = player.invertLook ? -horizontalScale : horizontalScale;
     const std::vector<engine::Touch>& touches = engine::Input::touches();
+    const engine::UiSystem* ui = engine::UiSystem::Current();
     for (size_t i = 0; area && i < touches.size(); ++i) {
         const engine::Touch& touch = touches[i];
         if (!area->RectangleContainsScreenPoint(touch.position)) continue;
+        // A finger that went down on a control (the stick, a button, a panel)
+        // is that control's wherever it slides: the area is what they leave.
+        if (ui && ui->TookTouch(touch.fingerId)) continue;
         // The first touch inside decides; only a moving one turns the view.
         bool moved = touch.phase == engine::TouchPhase::Moved;
         float rawHorizontal = moved ? touch.deltaPosition.x * horizontalScale : 0.0f;

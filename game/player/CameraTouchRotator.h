@@ -1,6 +1,8 @@
 // Turns finger drags inside its own UI rectangle (the look area) into two
 // smoothed per-frame look deltas, which the first-person controller adds to
-// its yaw and pitch. A finger elsewhere (on the joystick, a button) never turns the view.
+// its yaw and pitch. A finger elsewhere, or one that went down on a control
+// over the area (the joystick, a button), never turns the view, so the area
+// may cover the whole screen.
 // The player's look sensitivity scales both deltas and their invert setting
 // turns the vertical one round, from the frame they are changed.
 #pragma once

@@ -4,10 +4,16 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/vec3.hpp>
 
 namespace encore {
+
+/// A change smaller than this on an axis (units per second) is none: a body
+/// resting on the floor keeps a residue of the physics solver's (some 3e-8)
+/// that is no push, so a sprint key held while standing still starts nothing.
+inline constexpr float kRestingVelocityChange = 1e-4f;
 
 inline glm::vec3 VelocityChange(const glm::vec3& target, const glm::vec3& current,
                                 float maxChange) {
@@ -15,6 +21,8 @@ inline glm::vec3 VelocityChange(const glm::vec3& target, const glm::vec3& curren
     change.x = std::clamp(change.x, -maxChange, maxChange);
     change.z = std::clamp(change.z, -maxChange, maxChange);
     change.y = 0.0f;
+    for (int axis : {0, 2})
+        if (std::abs(change[axis]) < kRestingVelocityChange) change[axis] = 0.0f;
     return change;
 }
 

@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kReader = "SettingsCard";
 
 void ShowSensitivity(engine::Label* label, float sliderValue) {
-    if (label) label->SetText(NumberToText(std::round(sliderValue * 10.0f)) + "%");
+    const float percent = sliderValue * 100.0f / SettingsCard::kSensitivitySteps;
+    if (label) label->SetText(NumberToText(std::round(percent)) + "%");
 }
 
 void ShowTextSize(engine::Label* label, float size) {

@@ -20,9 +20,9 @@ namespace encore {
 
 class SettingsCard : public engine::Component {
   public:
-    /// The sensitivity slider runs in tenths of the look's multiple (10 is the
-    /// designed look) and its label shows it as a percentage.
-    static constexpr float kSensitivitySteps = 10.0f;
+    /// The sensitivity slider runs in twentieths of the look's multiple (steps
+    /// of 5%, 20 is the designed look) and its label shows it as a percentage.
+    static constexpr float kSensitivitySteps = 20.0f;
     /// The words on the two switches.
     static constexpr const char* kOnText = "On";
     static constexpr const char* kOffText = "Off";
@@ -32,7 +32,7 @@ class SettingsCard : public engine::Component {
 
     /// Shows the stored settings on every control without storing anything.
     void ShowStored();
-    /// Stores a slider value (tenths of the multiple) as the look sensitivity.
+    /// Stores a slider value (twentieths of the multiple) as the look sensitivity.
     void OnSensitivityChanged(float value);
     void OnVolumeChanged(float value);
     void ToggleInvertLook();

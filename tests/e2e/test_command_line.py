@@ -1,6 +1,7 @@
 """The binary's command line: options it refuses (with the line that says why and
 exit code 2), runs that cannot start (exit code 1, naming what is missing), and
 good ones that run a script to its end."""
+import json
 import subprocess
 
 from encore_script import check, main
@@ -46,11 +47,13 @@ CASES = [
      "/nonexistent/project.json: cannot open the file"),
 ]
 
-# Good command lines: (what, arguments, the screen the engine reports)
+# Good command lines: (what, arguments, the screen the engine reports, a touch screen)
 GOOD = [
-    ("the longest frame allowed", ["--headless", "--fixed-dt", "1"], [1920, 1080]),
+    ("the longest frame allowed", ["--headless", "--fixed-dt", "1"], [1920, 1080], False),
     ("a short frame and a small screen", ["--headless", "--fixed-dt", "0.005", "--screen",
-                                          "640x360"], [640, 360]),
+                                          "640x360"], [640, 360], False),
+    ("a phone's touch screen", ["--headless", "--screen", "1080x2400", "--touch"], [1080, 2400],
+     True),
 ]
 
 
@@ -72,11 +75,12 @@ def test(binary, data_dir):
         check(text in proc.stderr, f"{what}: {args} should say {text!r}:\n{proc.stderr}")
         check(proc.stdout == "", f"{what}: nothing goes to standard output: {proc.stdout!r}")
 
-    for what, args, screen in GOOD:
+    for what, args, screen, touch in GOOD:
         proc = launch(binary, data_dir, [*args, "--script", "-"], "frames 2\nengine\n")
         check(proc is not None, f"{what}: {args} did not end within a minute")
         check(proc.returncode == 0, f"{what}: {args} exits {proc.returncode}\n{proc.stderr}")
-        check(f'"screen":{screen}'.replace(" ", "") in proc.stdout.replace(" ", ""),
+        reported = json.loads(proc.stdout)
+        check(reported["screen"] == screen and reported["touchScreen"] is touch,
               f"{what}: {proc.stdout}")
 
 

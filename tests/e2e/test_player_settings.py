@@ -47,7 +47,7 @@ def test_menu_card(binary, data_dir):
         "frames 2",
         ("panel", "get Canvas/SettingsPanel"),
         *shown("first_"),
-        ("drag", f"slider {CARD}/Sensitivity/Slider 5"),
+        ("drag", f"slider {CARD}/Sensitivity/Slider 10"),
         "frames 3",
         ("invert", f"tap {CARD}/InvertLook/Switch"),
         "frames 2",
@@ -64,12 +64,12 @@ def test_menu_card(binary, data_dir):
     check(out["panel"]["active"], "the card opens")
     first = {k: out["first_" + k] for k in
              ("sensitivity", "sensitivity_text", "invert_text", "volume", "captions_text")}
-    check(first == {"sensitivity": 10, "sensitivity_text": "100%", "invert_text": "Off",
+    check(first == {"sensitivity": 20, "sensitivity_text": "100%", "invert_text": "Off",
                     "volume": 4, "captions_text": "On"},
           f"the card shows the defaults and the stored volume: {first}")
     for label in ("drag", "invert", "captions"):
         check(out[label]["top"].startswith(CARD), f"{label} reaches the card: {out[label]}")
-    check(out["changed_sensitivity"] == 5 and out["changed_sensitivity_text"] == "50%",
+    check(out["changed_sensitivity"] == 10 and out["changed_sensitivity_text"] == "50%",
           f"the slider: {out['changed_sensitivity']} {out['changed_sensitivity_text']}")
     check(out["changed_invert_text"] == "On" and out["changed_captions_text"] == "Off",
           f"the switches: {out['changed_invert_text']} {out['changed_captions_text']}")
@@ -105,7 +105,7 @@ def test_menu_card(binary, data_dir):
           f"read back by the next run: {out['settings']}")
     again = {k: out[k] for k in
              ("sensitivity", "sensitivity_text", "invert_text", "volume", "captions_text")}
-    check(again == {"sensitivity": 5, "sensitivity_text": "50%", "invert_text": "On",
+    check(again == {"sensitivity": 10, "sensitivity_text": "50%", "invert_text": "On",
                     "volume": 4, "captions_text": "Off"}, f"the card shows them: {again}")
     check(out["stored_volume"] == 0.9, f"the card's volume is stored: {out['stored_volume']}")
     check(out["menu_volume"] == 9 and out["menu_text"] == "9",
@@ -144,7 +144,7 @@ def test_pause_card(binary, data_dir):
         ("open", "tap Canvas/PausePanel/SettingsButton"),
         "frames 2",
         ("panel", "get Canvas/SettingsPanel"),
-        f"slider {CARD}/Sensitivity/Slider 5",
+        f"slider {CARD}/Sensitivity/Slider 10",
         "frames 3",
         f"tap {CARD}/InvertLook/Switch",
         "frames 2",
@@ -154,6 +154,21 @@ def test_pause_card(binary, data_dir):
         "tap Canvas/PausePanel/ResumeButton",
         "frames 2",
         *drag("changed"),
+        # The slowest look, for a dense phone screen: 5% of the designed one.
+        "set Player Transform.eulerAngles [0, 0, 0]",
+        "set Player FirstPersonController.pitchAngle 0",
+        "tap Canvas/PauseButton",
+        "frames 2",
+        "tap Canvas/PausePanel/SettingsButton",
+        "frames 2",
+        f"slider {CARD}/Sensitivity/Slider 1",
+        "frames 3",
+        ("slowest_text", f"get {CARD}/Sensitivity/Value Label.text"),
+        f"tap {CARD}/Done",
+        "frames 2",
+        "tap Canvas/PausePanel/ResumeButton",
+        "frames 2",
+        *drag("slowest"),
         ("log", "log"),
     ], data_dir, extra_args=["--screen", "1280x720"])
     check(out["open"]["top"] == "Canvas/PausePanel/SettingsButton",
@@ -167,9 +182,13 @@ def test_pause_card(binary, data_dir):
     yaw, pitch = out["changed_yaw"][1], out["changed_pitch"]
     check(abs(yaw - 30) < 0.5, f"half the sensitivity turns half as far: {yaw}")
     check(abs(pitch - 10) < 0.5, f"inverted, the same drag tilts the other way: {pitch}")
+    yaw, pitch = out["slowest_yaw"][1], out["slowest_pitch"]
+    check(out["slowest_text"] == "5%", f"the slider reaches 5%: {out['slowest_text']}")
+    check(abs(yaw - 3) < 0.05 and abs(pitch - 1) < 0.05,
+          f"at 5% the 60 px drag turns 3 degrees and tilts 1: {yaw} {pitch}")
     check(problems(out["log"]) == [], f"nothing went wrong: {problems(out['log'])}")
     stored = settings_file(data_dir)
-    check(stored["lookSensitivity"] == "0.5" and stored["invertLook"] == "true",
+    check(stored["lookSensitivity"] == "0.05" and stored["invertLook"] == "true",
           f"stored from the pause panel too: {stored}")
 
 

@@ -1,11 +1,13 @@
-"""Walk and look through the binary: the on-screen stick walks the player up the
-courtyard until the bear on the stage is in reach, Shift sprints and brings up
-the stamina bar, and a drag in the look area turns the view left past the
-wizard to the robot, which the interaction ray then rests on."""
+"""Walk and look through the binary: the on-screen stick, pushed short of its
+rim (the rim sprints), walks the player up the courtyard until the bear on
+the stage is in reach, Shift sprints and brings up the stamina bar, and a
+drag in the look area turns the view left past the wizard to the robot, which
+the interaction ray then rests on."""
 from encore_script import check, main, run
 
 STEP_PX = 10  # one drag step; the view turns a degree per pixel
 STEPS = 9
+PUSH = 0.85  # the stick's push, short of the rim
 
 
 def test(binary, data_dir):
@@ -19,8 +21,8 @@ def test(binary, data_dir):
         "set Systems DataManager.gameDataSave.isTutorialFinished true",
         "frames 5",
         ("start", "get Player Transform.position"),
-        "joystick 0 1",
-        "wait 1",
+        f"joystick 0 {PUSH}",
+        "wait 1.3",
         ("walking", "get Player FirstPersonController.walking"),
         "key down LeftShift",
         "wait 0.5",
@@ -47,7 +49,8 @@ def test(binary, data_dir):
     check(sprinting is True and bar > 0.0, f"Shift sprints and shows the bar: {sprinting} {bar}")
     check(abs(stop[0] - start[0]) < 0.1 and abs(stop[1] - 1.0) < 0.05,
           f"straight ahead, feet on the floor: {start} -> {stop}")
-    # 1 s at walking speed 5 plus 0.5 s at sprinting speed 7, less the start and stop.
+    # 1.3 s at walking speed 5 plus 0.5 s at sprinting speed 7, both at the stick's
+    # push, less the start and stop.
     check(6.0 < stop[2] - start[2] < 9.5, f"walked up the courtyard: {start} -> {stop}")
     check(still is False, "the player stops when the stick is let go")
     check(before == "Cast/Bramble", f"walked up to the bear: {before}")

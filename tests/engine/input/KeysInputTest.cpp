@@ -1,6 +1,7 @@
 // Keys across frames: down on the frame they go down, held until they go up,
 // up on the frame they go up; from platform key events, the right mouse
 // button and the `key` automation command. Key names round-trip.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,46 @@ TEST_F(KeysInputTest, AutomationKeysGoDownStayHeldAndGoUp) {
     }
 }
 
+// On-screen controls hold a key alongside the keyboard: the key is down with
+// the first hold, held while anyone holds it, up with the last release.
+TEST_F(KeysInputTest, ControlsHoldKeysAlongsideTheKeyboard) {
+    const int jumpButton = 0, stickRim = 0;  // two controls, named by their addresses
+    struct HoldStep {
+        std::vector<std::string> actions;  ///< "key down", "key up", "A+", "A-", "B+", "B-"
+        std::string space;
+    };
+    const std::vector<HoldStep> steps = {
+        {{"A+"}, "DH"},
+        {{"key down"}, "H"},
+        {{"A-"}, "H"},  // the keyboard still holds it
+        {{"key up"}, "U"},
+        {{"A+", "B+"}, "DH"},
+        {{"A-"}, "H"},
+        {{"A+", "B-"}, "H"},
+        {{"A-", "A-"}, "U"},      // a second release lets go of nothing more
+        {{"B-", "key up"}, "-"},  // releasing what nobody holds does nothing
+        // A hold and its release before one frame: seen down for a frame, then up.
+        {{"B+", "B-"}, "DH"},
+        {{}, "U"},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        for (const std::string& a : steps[i].actions) {
+            if (a == "key down" || a == "key up")
+                Key(a.substr(4) + " Space");
+            else
+                input().HoldKey(KeyCode::Space, a[0] == 'A' ? &jumpButton : &stickRim, a[1] == '+');
+        }
+        game.Frames(1);
+        EXPECT_EQ(State(KeyCode::Space), steps[i].space) << "frame " << i + 1;
+    }
+    // Losing focus lets go of every hold, the controls' too.
+    input().HoldKey(KeyCode::LeftShift, &stickRim, true);
+    game.Frames(1);
+    game->app.SetFocused(false);
+    game.Frames(1);
+    EXPECT_EQ(State(KeyCode::LeftShift), "U");
+}
+
 TEST_F(KeysInputTest, NothingAppliesBeforeTheNextFrame) {
     Key("down W");
     EXPECT_EQ(State(KeyCode::W), "-");
@@ -115,6 +156,55 @@ TEST_F(KeysInputTest, PlatformEventsFeedTheKeys) {
         game.Frames(1);
         EXPECT_EQ(State(c.key), "U") << name;
     }
+}
+
+// Whether the player plays by touch follows the last input: a finger on the
+// screen says touch, a keyboard's key says keys; a phone's back button, a key
+// the game does not know (volume) and injected input say nothing.
+TEST_F(KeysInputTest, TheLastInputSaysWhetherThePlayerPlaysByTouch) {
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = finger.tfinger.y = 0.5f;
+    SDL_Event fingerUp = finger;
+    fingerUp.type = SDL_FINGERUP;
+    SDL_Event mouseFinger = finger;  // what SDL may make of a mouse click
+    mouseFinger.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    mouseFinger.tfinger.fingerId = 7;
+    struct Case {
+        const char* what;
+        std::function<void()> input;
+        bool touch;
+    };
+    const std::vector<Case> cases = {
+        {"a finger",
+         [&] {
+             input().HandleEvent(finger);
+             input().HandleEvent(fingerUp);
+         },
+         true},
+        {"the back button", [&] { input().HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK)); },
+         true},
+        {"a volume key", [&] { input().HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_VOLUMEUP)); }, true},
+        {"an injected key", [&] { Key("down W"); }, true},
+        {"a keyboard's key", [&] { input().HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_w)); }, false},
+        {"an injected touch",
+         [&] {
+             input().InjectDown(3, {10.0f, 10.0f});
+         },
+         false},
+        {"a finger made from the mouse", [&] { input().HandleEvent(mouseFinger); }, false},
+        {"the right mouse button",
+         [&] { input().HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT)); }, false},
+        {"a finger again", [&] { input().HandleEvent(finger); }, true},
+    };
+    EXPECT_FALSE(Input::touchScreen());  // no touch screen in a test
+    for (const Case& c : cases) {
+        c.input();
+        game.Frames(1);
+        EXPECT_EQ(Input::touchScreen(), c.touch) << c.what;
+    }
+    input().SetTouchScreen(false);
+    EXPECT_FALSE(Input::touchScreen());
 }
 
 TEST(KeyNames, NamesAndNumbersReadBack) {

@@ -1,5 +1,6 @@
 // Cameras: which one is the main camera, and the left-handed view and
 // projection (+x right, +y up, +z forward).
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,56 @@ TEST(RenderCameraTest, AMinimumHorizontalAngleWidensOnlyNarrowScreens) {
     }
     camera->minHorizontalFieldOfView = 0.0f;  // none: the vertical angle as set
     EXPECT_FLOAT_EQ(camera->VerticalFieldOfView(9.0f / 21.0f), 60.0f);
+}
+
+// Upright, a portrait reference keeps the view as wide as the field of view
+// shows at 16:9, for every field of view (a zoom keeps its ratio to the
+// normal view); a screen wider than tall is drawn as the field says.
+TEST(RenderCameraTest, UprightTheViewKeepsTheWidthOfTheReferenceScreen) {
+    GameObject object("Eye");
+    auto* camera = object.AddComponent<Camera>();
+    camera->portraitReferenceAspect = 16.0f / 9.0f;
+    const float kDegrees = 180.0f / 3.14159265f;
+    auto across = [&](float fov, float aspect) {
+        return 2.0f * std::atan(std::tan(fov / kDegrees * 0.5f) * aspect) * kDegrees;
+    };
+    struct Case {
+        float fov, aspect;
+        bool widens;
+    };
+    const Case cases[] = {
+        {60.0f, 1080.0f / 2400.0f, true}, {30.0f, 1080.0f / 2400.0f, true},
+        {80.0f, 9.0f / 16.0f, true},      {60.0f, 16.0f / 9.0f, false},
+        {60.0f, 4.0f / 3.0f, false},      {60.0f, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fov << " at " << c.aspect);
+        camera->fieldOfView = c.fov;
+        const float wide = c.widens ? across(c.fov, 16.0f / 9.0f) : across(c.fov, c.aspect);
+        EXPECT_NEAR(camera->HorizontalFieldOfView(c.aspect), wide, 0.01f);
+        if (!c.widens) {
+            EXPECT_FLOAT_EQ(camera->VerticalFieldOfView(c.aspect), c.fov);
+        }
+        // A point on the edge of that width, one unit ahead, lands on the screen's edge.
+        const float half = wide * 0.5f / kDegrees;
+        glm::vec4 clip =
+            camera->ProjectionMatrix(c.aspect) * glm::vec4(std::tan(half), 0.0f, 1.0f, 1.0f);
+        EXPECT_NEAR(clip.x / clip.w, 1.0f, 1e-3f);
+    }
+    // The designed 60 upright: 91.5 across, not a 29 degree keyhole.
+    camera->fieldOfView = 60.0f;
+    EXPECT_NEAR(camera->HorizontalFieldOfView(1080.0f / 2400.0f), 91.5f, 0.05f);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f);
+    // The ratio of a zoom's tangent to the normal view's is the same either way.
+    const float upright = 1080.0f / 2400.0f, wide = 16.0f / 9.0f;
+    auto tangent = [&](float fov, float aspect) {
+        camera->fieldOfView = fov;
+        return std::tan(camera->VerticalFieldOfView(aspect) / kDegrees * 0.5f);
+    };
+    EXPECT_NEAR(tangent(30.0f, upright) / tangent(60.0f, upright),
+                tangent(30.0f, wide) / tangent(60.0f, wide), 1e-4f);
+    camera->portraitReferenceAspect = 0.0f;  // none: the field as set
+    EXPECT_NEAR(camera->HorizontalFieldOfView(upright), across(60.0f, upright), 0.01f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/automation/AutomationCommands.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Joystick.h"
 #include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestEngine.h"
@@ -146,6 +147,39 @@ TEST_F(JoystickTest, AutomationHoldsAFingerThatGivesTheAxes) {
     EXPECT_FALSE(stick->held());
     EXPECT_EQ(stick->Horizontal(), 0.0f);
     EXPECT_EQ(stick->Vertical(), 0.0f);
+}
+
+// A finger at the rim holds the stick's rim key (the game's sprint) from the
+// next frame, and lets go when it moves in, lifts or the stick goes away.
+TEST_F(JoystickTest, AFingerAtTheRimHoldsTheRimKey) {
+    auto shift = [] { return engine::Input::GetKey(engine::KeyCode::LeftShift); };
+    Run("joystick", "1 0");  // a stick without a rim key holds none
+    game.Frames(1);
+    EXPECT_TRUE(stick->atRim());
+    EXPECT_FALSE(shift());
+    Run("joystick", "0 0");
+    stick->rimKey = engine::KeyCode::LeftShift;
+    struct Step {
+        const char* joystick;
+        bool atRim;
+    };
+    const std::vector<Step> steps = {
+        {"0.5 0", false}, {"0.88 0", false},   {"0.92 0", true}, {"0.6 0.8", true},
+        {"0 -1", true},   {"0.3 -0.3", false}, {"1 1", true},    {"0 0", false},
+    };
+    for (const Step& step : steps) {
+        Run("joystick", step.joystick);
+        EXPECT_EQ(stick->atRim(), step.atRim) << step.joystick;
+        game.Frames(1);  // a control's hold applies from the next frame, as a key's does
+        EXPECT_EQ(shift(), step.atRim) << step.joystick;
+    }
+    Run("joystick", "1 0");
+    game.Frames(1);
+    ASSERT_TRUE(shift());
+    stick->SetEnabled(false);
+    game.Frames(1);
+    EXPECT_FALSE(shift());
+    EXPECT_FALSE(stick->atRim());
 }
 
 TEST_F(JoystickTest, BadJoystickCommandsAreRefused) {

@@ -174,6 +174,48 @@ TEST_F(UiRouterTest, AShortcutKeyPressesTheButtonOncePerPress) {
     EXPECT_EQ(button.clickCount, 1);  // nor does the shortcut of a button that is off
 }
 
+// A button with a hold key is that key under the finger: held from the frame
+// after the finger goes down until the frame after it lifts (or the button is
+// hidden), so the game reads it as the keyboard's; a button that is off holds nothing.
+TEST_F(UiRouterTest, AHoldKeyIsHeldWhileAFingerHoldsTheButton) {
+    engine::GameObject& canvas = AddCanvas(*game, "Canvas").gameObject();
+    engine::Button& button = AddButton(*game, "Button", canvas, kLeft);
+    button.holdKey = engine::KeyCode::LeftControl;
+    auto state = [] {
+        using engine::Input;
+        const engine::KeyCode k = engine::KeyCode::LeftControl;
+        return std::string(Input::GetKeyDown(k) ? "D" : "") + (Input::GetKey(k) ? "H" : "") +
+               (Input::GetKeyUp(k) ? "U" : "");
+    };
+    Touch("down 0 860 540");
+    game.Frames(1);
+    EXPECT_EQ(state(), "");  // the button has it; the key follows on the next frame
+    game.Frames(1);
+    EXPECT_EQ(state(), "DH");
+    Touch("move 0 300 300");  // slid off, still held
+    game.Frames(3);
+    EXPECT_EQ(state(), "H");
+    Touch("up 0");
+    game.Frames(2);
+    EXPECT_EQ(state(), "U");
+    EXPECT_EQ(button.clickCount, 0);  // released elsewhere: no click
+
+    Touch("down 0 860 540");
+    game.Frames(2);
+    ASSERT_EQ(state(), "DH");
+    button.gameObject().SetActive(false);
+    game.Frames(1);
+    EXPECT_EQ(state(), "U");
+    button.gameObject().SetActive(true);
+    Touch("up 0");
+    game.Frames(2);
+
+    button.interactable = false;
+    Touch("down 1 860 540");
+    game.Frames(2);
+    EXPECT_EQ(state(), "");
+}
+
 /// A button at the screen's left and what is done to it before its shortcut key goes down.
 struct ShortcutCase {
     std::string name;

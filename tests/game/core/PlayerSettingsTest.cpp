@@ -94,11 +94,12 @@ TEST(PlayerSettingsXml, SensitivitiesOutsideTheRangeArePutRightAndNeverWritten) 
     };
     const Case cases[] = {
         {1.0f, 1.0f, ""},
-        {0.2f, 0.2f, ""},
+        {0.2f, 0.2f, ""},  // the slowest the settings once offered: still read as it was
+        {0.05f, 0.05f, ""},
         {2.0f, 2.0f, ""},
-        {0.05f, 0.2f, "lookSensitivity 0.05 is outside 0.2 to 2, using 0.2"},
-        {9.0f, 2.0f, "lookSensitivity 9 is outside 0.2 to 2, using 2"},
-        {-1.0f, 0.2f, "using 0.2"},
+        {0.01f, 0.05f, "lookSensitivity 0.01 is outside 0.05 to 2, using 0.05"},
+        {9.0f, 2.0f, "lookSensitivity 9 is outside 0.05 to 2, using 2"},
+        {-1.0f, 0.05f, "using 0.05"},
         {std::numeric_limits<float>::quiet_NaN(), 1.0f, "is not a finite number, using 1"},
         {std::numeric_limits<float>::infinity(), 1.0f, "is not a finite number, using 1"},
     };

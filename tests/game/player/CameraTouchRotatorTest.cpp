@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/DataManager.h"
 #include "game/player/CameraTouchRotator.h"
@@ -17,20 +19,21 @@ namespace {
 using encore::CameraTouchRotator;
 using testing_support::TestEngine;
 
-// A look area over the right half of a 1920x1080 screen.
+// A look area over the right half of a 1920x1080 screen (or from `left`).
 struct LookArea {
-    LookArea() : engine(TestEngine::Fixture("game-stage")) {
+    explicit LookArea(float left = 0.5f) : engine(TestEngine::Fixture("game-stage")) {
         EXPECT_TRUE(engine->Start());
         engine::GameObject* canvas = testing_support::SpawnObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
         engine::GameObject* area = testing_support::SpawnObject("LookArea");
         area->transform().SetParent(&canvas->transform(), false);
         auto* rect = area->AddComponent<engine::RectTransform>();
-        rect->anchorMin = {0.5f, 0.0f};
+        rect->anchorMin = {left, 0.0f};
         rect->anchorMax = {1.0f, 1.0f};
         rect->sizeDelta = {0.0f, 0.0f};
         rotator = area->AddComponent<CameraTouchRotator>();
         input = engine::InputSystem::Current();
+        this->canvas = canvas;
     }
     void Frame() { engine.Frames(1); }
     float H() const { return rotator->horizontalDelta(); }
@@ -39,6 +42,7 @@ struct LookArea {
     TestEngine engine;
     CameraTouchRotator* rotator = nullptr;
     engine::InputSystem* input = nullptr;
+    engine::GameObject* canvas = nullptr;
 };
 
 const glm::vec2 kInside{1400.0f, 500.0f};
@@ -93,9 +97,10 @@ TEST(CameraTouchRotator, ThePlayersSettingsScaleAndInvertTheDragFromTheNextFrame
         float h, v;  // the deltas of a (10, -4) px move at the designed 0.5 per pixel
     };
     const Case cases[] = {
-        {1.0f, false, 5.0f, -2.0f}, {0.5f, false, 2.5f, -1.0f},  {2.0f, true, 10.0f, 4.0f},
-        {0.2f, true, 1.0f, 0.4f},   {9.0f, false, 10.0f, -4.0f},  // beyond the range: the fastest
-                                                                  // the settings offer
+        {1.0f, false, 5.0f, -2.0f},   {0.5f, false, 2.5f, -1.0f},   {2.0f, true, 10.0f, 4.0f},
+        {0.2f, true, 1.0f, 0.4f},     {0.05f, false, 0.25f, -0.1f},  // the slowest offered
+        {0.01f, false, 0.25f, -0.1f},                                // below the range: the slowest
+        {9.0f, false, 10.0f, -4.0f},  // beyond the range: the fastest the settings offer
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sensitivity);
@@ -152,6 +157,45 @@ TEST(CameraTouchRotator, TheFirstTouchInsideDecides) {
     a.input->InjectMove(2, kInside + glm::vec2(180.0f, 0.0f));
     a.Frame();  // touch 1 rests and still decides: back to 0
     EXPECT_FLOAT_EQ(a.H(), 0.0f);
+}
+
+// Over a look area that covers the whole screen, a finger that goes down on a
+// control (here a button where the stick would be) is the control's and never
+// turns the view, wherever it slides; one that went down on the area itself
+// keeps turning the view across the control.
+TEST(CameraTouchRotator, AFingerThatWentDownOnAControlIsNotALookFinger) {
+    LookArea a(0.0f);
+    engine::GameObject* button = testing_support::SpawnObject("Button");
+    button->transform().SetParent(&a.canvas->transform(), false);
+    auto* rect = button->AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0.0f, 0.0f};
+    rect->anchoredPosition = kOutside;
+    rect->sizeDelta = {200.0f, 200.0f};
+    button->AddComponent<engine::Image>();
+    button->AddComponent<engine::Button>();
+    a.Frame();
+
+    a.input->InjectDown(0, kOutside);
+    a.input->InjectDown(1, kInside);
+    a.Frame();
+    a.input->InjectMove(0, kOutside + glm::vec2(400.0f, 0.0f));  // slides off the button
+    a.input->InjectMove(1, kInside + glm::vec2(6.0f, 0.0f));
+    a.Frame();
+    EXPECT_FLOAT_EQ(a.H(), 3.0f);  // touch 1 decides: touch 0 is the button's
+    a.input->InjectUp(1);
+    a.Frame();
+    a.input->InjectMove(0, kOutside + glm::vec2(500.0f, 0.0f));
+    a.Frame();
+    EXPECT_EQ(a.H(), 0.0f);  // the button's finger alone turns nothing
+    a.input->InjectUp(0);
+    a.Frame();
+    a.Frame();
+
+    a.input->InjectDown(2, kOutside + glm::vec2(300.0f, 0.0f));
+    a.Frame();
+    a.input->InjectMove(2, kOutside + glm::vec2(10.0f, 0.0f));  // onto the button
+    a.Frame();
+    EXPECT_FLOAT_EQ(a.H(), -145.0f);
 }
 
 TEST(CameraTouchRotator, TouchesOnlyOutsideGiveZeroAtOnce) {

@@ -199,6 +199,35 @@ TEST(FirstPersonController, SprintDrainsThenCoolsDownWhileRefillingThenResumes) 
     EXPECT_TRUE(rig.B("sprinting"));
 }
 
+// A body resting on the floor keeps a trace of velocity from the solver; that
+// is no push. Standing still with the sprint key held starts no sprint and
+// leaves the time full, and a sprint under way stays one in the same stance.
+TEST(FirstPersonController, AtRestTheSolversResidueStartsNoSprintAndEndsNone) {
+    Rig rig;
+    auto standWithResidue = [&rig](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            const glm::vec3 v = rig.body->velocity();
+            rig.body->SetVelocity({2.7e-8f, v.y, -5.6e-11f});
+            rig.Frames(1);
+        }
+    };
+    rig.Down(KeyCode::LeftShift);
+    standWithResidue(60);
+    EXPECT_FALSE(rig.B("sprinting"));
+    EXPECT_FLOAT_EQ(rig.F("sprintTimeLeft"), 5.0f);
+    EXPECT_FALSE(rig.B("walking"));
+
+    rig.Down(KeyCode::D);
+    rig.Seconds(0.5f);
+    ASSERT_TRUE(rig.B("sprinting"));
+    rig.Up(KeyCode::D);
+    rig.Frames(3);  // the stick let go: the body stops within a step or two
+    const float left = rig.F("sprintTimeLeft");
+    standWithResidue(30);
+    EXPECT_TRUE(rig.B("sprinting"));
+    EXPECT_NEAR(left - rig.F("sprintTimeLeft"), 0.5f, 0.02f);
+}
+
 TEST(FirstPersonController, ReleasingEarlyStartsNoCooldownAndRefillsFromThere) {
     Rig rig;
     rig.Down(KeyCode::LeftShift);
