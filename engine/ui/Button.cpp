@@ -11,13 +11,25 @@
 namespace engine {
 
 void Button::OnPointerDown(const Touch&) {
-    pressed = IsInteractable();
+    pressed = fingerOver = IsInteractable();
+    if (pressed)
+        if (UiSystem* ui = UiSystem::Current()) ui->buttonPressed.Invoke(*this);
+}
+
+void Button::OnPointerDrag(const Touch& touch) {
+    // Over it as a release would count it: the button is what a touch there reaches.
+    const UiSystem* ui = UiSystem::Current();
+    fingerOver = pressed && ui && ui->HandlerAt(touch.position) == this;
 }
 
 void Button::OnPointerUp(const Touch&, bool over) {
     bool click = pressed && over && IsInteractable() && isActiveAndEnabled();
-    pressed = false;
+    pressed = fingerOver = false;
     if (click) Press();
+}
+
+bool Button::ShowsPressed() const {
+    return pressed && fingerOver && IsInteractable();
 }
 
 bool Button::IsInteractable() const {
@@ -44,7 +56,9 @@ bool Button::CanBePressedByKey() const {
 }
 
 void Button::Update() {
-    if (shortcut != KeyCode::None && Input::GetKeyDown(shortcut) && CanBePressedByKey()) Press();
+    if (shortcut == KeyCode::None || !Input::GetKeyDown(shortcut) || !CanBePressedByKey()) return;
+    if (UiSystem* ui = UiSystem::Current()) ui->buttonPressed.Invoke(*this);
+    Press();
 }
 
 void Button::Press() {
@@ -57,8 +71,11 @@ void Button::Reflect(TypeInfo<Button>& t) {
     t.Field("onClick", &Button::onClick)
         .Field("interactable", &Button::interactable)
         .Field("shortcut", &Button::shortcut)
+        .Field("pressedScale", &Button::pressedScale)
+        .Field("pressedShade", &Button::pressedShade)
         .State("clickCount", &Button::clickCount)
         .ReadOnly("pressed", [](const Button& b) { return b.pressed; })
+        .ReadOnly("showsPressed", [](const Button& b) { return b.ShowsPressed(); })
         .Operation("Press", &Button::Press);
 }
 

@@ -1,7 +1,9 @@
 // A tappable control: its onClick calls run when a touch that began on it is
 // released over it, while it and its canvas groups are interactable. Its
 // shortcut key presses it only when a finger could: nothing covers it and the
-// game is not paused.
+// game is not paused. While a finger holds it the UI draws it pressed (a
+// little smaller and darker), and the UI system tells its listeners the
+// moment a finger or the shortcut key presses it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -17,8 +19,16 @@ class Button : public Component, public PointerHandler {
     bool interactable = true;
     /// A key that presses the button too (a desktop shortcut); None for none.
     KeyCode shortcut = KeyCode::None;
+    /// How it is drawn while held: its size (about its centre) and its colours multiplied by these.
+    float pressedScale = 0.94f;
+    float pressedShade = 0.8f;
     int clickCount = 0;  ///< clicks so far (automation reads it)
+    /// A finger that went down on it still holds it (it clicks if lifted over it).
     bool pressed = false;
+
+    /// True while a finger holds it and is over it: it is drawn pressed. Its
+    /// rectangle stays where it lays out, so touches and layouts never see it move.
+    bool ShowsPressed() const;
 
     /// Clicks as a tap released over the button would, when it is interactable.
     void Press();
@@ -30,13 +40,17 @@ class Button : public Component, public PointerHandler {
     bool CanBePressedByKey() const;
 
     void OnPointerDown(const Touch& touch) override;
+    void OnPointerDrag(const Touch& touch) override;
     void OnPointerUp(const Touch& touch, bool over) override;
 
     static void Reflect(TypeInfo<Button>& t);
 
   protected:
     void Update() override;
-    void OnDisable() override { pressed = false; }
+    void OnDisable() override { pressed = fingerOver = false; }
+
+  private:
+    bool fingerOver = false;  ///< the holding finger is over the button now
 };
 
 }  // namespace engine
