@@ -18,6 +18,7 @@
 #include "game/ui/AdsManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/BackButtonHandler.h"
+#include "game/ui/ButtonFeedback.h"
 #include "game/ui/CaptionBar.h"
 #include "game/ui/FocusLossHandler.h"
 #include "game/ui/MainMenu.h"
@@ -58,6 +59,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<ShowcaseDriver>("ShowcaseDriver");
     TypeRegistry::Register<SettingsCard>("SettingsCard");
     TypeRegistry::Register<CaptionBar>("CaptionBar");
+    TypeRegistry::Register<ButtonFeedback>("ButtonFeedback");
 }
 
 }  // namespace encore
