@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 // A tick, not a buzz: felt, but over before the finger lifts.
-constexpr float kStrength = 0.3f;
+[[maybe_unused]] constexpr float kStrength = 0.3f;
 constexpr Uint32 kMilliseconds = 15;
 
 }  // namespace
