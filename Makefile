@@ -1,5 +1,6 @@
 # The two commands a new reader needs: `make run` and `make test`.
-# Each one installs what is missing, configures and builds first.
+# Each one installs what is missing, configures and builds first: `make run`
+# the game alone, `make test` everything.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -19,7 +20,7 @@ MESA_LIBS = $(wildcard /usr/lib/$(MULTIARCH)/libEGL.so.1 /usr/lib/$(MULTIARCH)/l
 SANITIZE_FLAGS = -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined \
 	-fno-sanitize-recover=undefined
 
-.PHONY: setup configure build run test libcxx-check stress soak bench clang-check format clean \
+.PHONY: setup configure build game run test libcxx-check stress soak bench clang-check format clean \
         fuzz fuzz-build sanitize web-setup web web-run web-test
 
 setup:
@@ -35,7 +36,11 @@ configure: setup
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The game alone: its tests and benchmarks are `make test`'s and `make bench`'s to build.
+game: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target encore
+
+run: game
 	@BUILD=$(BUILD) bash scripts/run.sh
 
 test: build

@@ -18,6 +18,7 @@
 #include "game/ui/AdsManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/BackButtonHandler.h"
+#include "game/ui/ButtonFeedback.h"
 #include "game/ui/CaptionBar.h"
 #include "game/ui/ControlsText.h"
 #include "game/ui/FocusLossHandler.h"
@@ -60,6 +61,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<SettingsCard>("SettingsCard");
     TypeRegistry::Register<CaptionBar>("CaptionBar");
     TypeRegistry::Register<ControlsText>("ControlsText");
+    TypeRegistry::Register<ButtonFeedback>("ButtonFeedback");
 }
 
 }  // namespace encore

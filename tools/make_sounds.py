@@ -9,6 +9,9 @@
     boxley   a DJ beat loop: four-on-the-floor, claps, hats, bass and chord stabs, a scratch
     petal    a soft "ooh" hum over a plucked string accompaniment, with chimes
 
+and the UI's own sounds: assets/audio/ui_click.wav, the short soft click a
+button answers a finger with.
+
 Only the standard library; noise comes from a fixed-seed generator, so every
 run writes the same bytes. Run from anywhere: python3 tools/make_sounds.py
 """
@@ -431,6 +434,21 @@ def petal(length):
     return tr.finish()
 
 
+def ui_click():
+    """A 40 ms click: a falling wooden "tock" over a very short bright tick,
+    quiet in the lows so it stays out of the way of a song playing."""
+    seconds = 0.04
+    tr = Track(seconds)
+    tr.add(0.0, tone(1500, seconds, "sine", env=lambda t: math.exp(-t * 140), glide=(900, 0.03),
+                     tail=0.0))
+    tr.add(0.0, tone(3100, 0.01, "triangle", env=lambda t: math.exp(-t * 600), tail=0.0), 0.35)
+    noise = Noise(19)
+    tr.add(0.0, [noise() * math.exp(-i / SR * 900) for i in range(int(0.006 * SR))], 0.3)
+    return tr.finish(peak=0.8, fade=0.001)
+
+
+UI_SOUNDS = {"ui_click": ui_click}
+
 CLIPS = {"rivet": rivet, "trill": trill, "bramble": bramble, "orin": orin, "boxley": boxley, "petal": petal}
 
 
@@ -457,6 +475,12 @@ def main():
         with wave.open(path, "rb") as w:
             seconds = w.getnframes() / w.getframerate()
         print("%-8s %.3f s  %d bytes" % (name, seconds, os.path.getsize(path)))
+    for name, make in UI_SOUNDS.items():
+        if only and name not in only:
+            continue
+        path = os.path.join(out_dir, name + ".wav")
+        write_wav(path, make())
+        print("%-8s %d bytes" % (name, os.path.getsize(path)))
 
 
 if __name__ == "__main__":

@@ -10,7 +10,9 @@ line), showcase_kick.png (an impact star), showcase_slow.png (an hourglass)
 and showcase_ball.png (a ball), settings.png, a cog that opens the
 settings card from the main menu and the pause panel, and the level's touch
 controls: jump.png (an arrow up off the ground), crouch.png (an arrow down
-onto it) and zoom.png (a magnifying glass).
+onto it) and zoom.png (a magnifying glass); and button_pill.png (512x272), the
+lit face of a worded button such as the menu's Showcase, in the badges' style:
+its word goes over it as a label.
 
 Shapes are signed distances in pixels, so edges are smooth without
 supersampling. Standard library only; the same bytes every run."""
@@ -231,6 +233,28 @@ def badge(shape, top, bottom, rim_colour, shadow):
     return draw
 
 
+PILL_W, PILL_H = 512, 272  # the menu's worded buttons are 320x170
+
+
+def pill(top, bottom, rim_colour):
+    """A lit stadium with a darker rim, the badges' light and rim on a wide face."""
+    r = PILL_H / 2 - 6
+
+    def draw(px, py):
+        x, y = px + 0.5, py + 0.5
+        # The distance to the segment between the two end circles' centres.
+        cx = min(max(x, r + 6), PILL_W - r - 6)
+        d = math.hypot(x - cx, y - PILL_H / 2) - r
+        alpha = coverage(d)
+        if alpha <= 0.0:
+            return (0, 0, 0, 0)
+        rim = 1.0 - coverage(d + 10)
+        colour = mix(mix(top, bottom, y / PILL_H), rim_colour, rim)
+        return tuple(int(round(c)) for c in colour) + (int(round(alpha * 255)),)
+
+    return draw
+
+
 def joystick_base(px, py):
     """A soft translucent ring the thumb moves inside."""
     x, y = px + 0.5, py + 0.5
@@ -319,18 +343,20 @@ SPRITES = {
     "jump.png": badge(up_arrow, (130, 220, 120), (45, 160, 70), (25, 110, 50), (20, 100, 40)),
     "crouch.png": badge(down_arrow, (255, 190, 90), (240, 130, 40), (180, 90, 25), (170, 80, 20)),
     "zoom.png": badge(magnifier, (110, 215, 210), (40, 160, 160), (25, 110, 115), (20, 100, 105)),
+    "button_pill.png": (pill((120, 180, 250), (60, 120, 220), (40, 80, 160)), PILL_W, PILL_H),
 }
 
 
 def main():
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    for name, draw in SPRITES.items():
+    for name, sprite in SPRITES.items():
+        draw, width, height = sprite if isinstance(sprite, tuple) else (sprite, SIZE, SIZE)
         rgba = bytearray()
-        for py in range(SIZE):
-            for px in range(SIZE):
+        for py in range(height):
+            for px in range(width):
                 rgba += bytes(draw(px, py))
         path = os.path.join(os.path.dirname(OUT), name)
-        write_png(path, SIZE, SIZE, rgba)
+        write_png(path, width, height, rgba)
         print("wrote", os.path.relpath(path, ROOT))
 
 

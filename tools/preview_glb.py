@@ -169,8 +169,12 @@ class Scene:
         return out
 
 
-def render(tris, width, height, yaw, target, distance, fov=35.0, pitch=10.0):
-    """Renders triangles seen from a camera orbiting `target` (yaw 0: in front, on +z)."""
+def render(tris, width, height, yaw, target, distance, fov=35.0, pitch=10.0, backdrop=True,
+           smooth=False):
+    """Renders triangles seen from a camera orbiting `target` (yaw 0: in front, on +z),
+    over a sky gradient, or over nothing (transparent) when `backdrop` is false.
+    `smooth` shades each pixel by the normal interpolated across its triangle, so
+    the toon bands follow the surface rather than the triangles' edges (slower)."""
     cy, sy = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
     cp, sp = math.cos(math.radians(pitch)), math.sin(math.radians(pitch))
     eye = (target[0] + distance * sy * cp, target[1] + distance * sp, target[2] + distance * cy * cp)
@@ -191,7 +195,7 @@ def render(tris, width, height, yaw, target, distance, fov=35.0, pitch=10.0):
     color = bytearray()
     for y in range(height):
         k = y / height
-        row = (int(120 + 60 * k), int(160 + 50 * k), int(215 + 20 * k), 255)
+        row = (int(120 + 60 * k), int(160 + 50 * k), int(215 + 20 * k), 255) if backdrop else (0, 0, 0, 0)
         color += bytes(row) * width
 
     def project(p):
@@ -235,6 +239,15 @@ def render(tris, width, height, yaw, target, distance, fov=35.0, pitch=10.0):
                 if z < depth[i]:
                     depth[i] = z
                     ident[i] = ti
+                    if smooth:
+                        mx = w0 * n0[0] + w1 * n1[0] + w2 * n2[0]
+                        my = w0 * n0[1] + w1 * n1[1] + w2 * n2[1]
+                        mz = w0 * n0[2] + w1 * n1[2] + w2 * n2[2]
+                        lam = (mx * light[0] + my * light[1] + mz * light[2]) / (
+                            math.sqrt(mx * mx + my * my + mz * mz) or 1)
+                        k = 1.0 if lam > 0.3 else (0.82 if lam > -0.15 else 0.66)
+                        col = bytes((min(255, int(rgba[0] * 255 * k)), min(255, int(rgba[1] * 255 * k)),
+                                     min(255, int(rgba[2] * 255 * k)), 255))
                     color[i * 4:i * 4 + 4] = col
     # outlines where depth jumps or the surface changes colour
     out = bytearray(color)

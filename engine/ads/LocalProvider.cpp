@@ -21,15 +21,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr const char* kBannerText = "Encore - more songs soon!";
-constexpr glm::vec4 kBannerColor{0.93f, 0.35f, 0.45f, 1.0f};
-constexpr glm::vec4 kBackdropColor{0.10f, 0.07f, 0.20f, 1.0f};
-constexpr glm::vec4 kPanelColor{0.20f, 0.14f, 0.38f, 1.0f};
-constexpr glm::vec4 kButtonColor{0.95f, 0.95f, 0.98f, 1.0f};
-constexpr glm::vec4 kButtonTextColor{0.10f, 0.07f, 0.20f, 1.0f};
-constexpr glm::vec4 kWhite{1.0f};
-constexpr glm::vec4 kHighlight{1.0f, 0.78f, 0.2f, 1.0f};
-
 /// Runs game code that a provider calls back; what it throws is one log line.
 template <class F>
 void Guarded(const char* what, F&& f) {
@@ -40,19 +31,6 @@ void Guarded(const char* what, F&& f) {
     } catch (...) {
         Debug::Errorf("ads: {} threw", what);
     }
-}
-
-GUIStyle Style(float pixels, TextAnchor anchor, glm::vec4 color) {
-    GUIStyle s;
-    s.fontSize = std::max(8, static_cast<int>(std::lround(pixels)));
-    s.alignment = anchor;
-    s.textColor = color;
-    return s;
-}
-
-/// The corner tag of a test-mode advert, naming its advert unit.
-std::string TestTag(const std::string& unit) {
-    return unit.empty() ? "Test ad" : "Test ad: " + unit;
 }
 
 bool Inside(const GuiRect& r, float x, float y) {
@@ -111,6 +89,16 @@ AdsSettings AdsSettings::Load(const std::string& assetsFolder, std::string& erro
                 flag(read.offline);
             else if (key == "failLoads")
                 flag(read.failLoads);
+            else if (key == "headline")
+                text(read.house.headline);
+            else if (key == "body")
+                text(read.house.body);
+            else if (key == "callToAction")
+                text(read.house.callToAction);
+            else if (key == "bannerText")
+                text(read.house.bannerText);
+            else if (key == "picture")
+                text(read.house.picture);
             else if (key == "loadDelay")
                 seconds(read.loadDelay);
             else if (key == "rewardedSeconds")
@@ -126,7 +114,7 @@ AdsSettings AdsSettings::Load(const std::string& assetsFolder, std::string& erro
 }
 
 LocalProvider::LocalProvider(const ApplicationState& application, AdsSettings settings)
-    : app(application), config(std::move(settings)) {}
+    : app(application), config(std::move(settings)), art(config.house, config.testMode) {}
 
 void LocalProvider::Initialize() {
     if (counts.initialized) return;
@@ -258,7 +246,10 @@ void LocalProvider::Update(float unscaledDeltaTime) {
 }
 
 void LocalProvider::HandleTouches() {
-    if (!CoversScreen()) return;
+    if (!CoversScreen()) {
+        advertTouches.clear();
+        return;
+    }
     // Back closes a full-screen advert as its close button does: a phone's
     // advert screen takes the back key, and the game behind it never sees it.
     if (Input::GetKeyDown(KeyCode::Escape)) {
@@ -266,10 +257,16 @@ void LocalProvider::HandleTouches() {
         return;
     }
     const GuiRect button = CloseButtonRect();
+    const GuiRect action = ActionRect();
     for (const Touch& t : Input::touches()) {
+        // Only a finger that went down on the advert presses its buttons: the
+        // tap that brought it up must not close it as it lifts.
+        if (t.phase == TouchPhase::Began) advertTouches.insert(t.fingerId);
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) continue;
+        const bool own = advertTouches.erase(t.fingerId) > 0;
         // Touches are y up from the bottom; the GUI pass is y down from the top.
         const float x = t.position.x, y = static_cast<float>(app.screenHeight) - t.position.y;
-        if (t.phase == TouchPhase::Ended && Inside(button, x, y)) {
+        if (own && t.phase == TouchPhase::Ended && (Inside(button, x, y) || Inside(action, x, y))) {
             CloseCovering();
             return;
         }
@@ -297,54 +294,22 @@ GuiRect LocalProvider::CloseButtonRect() const {
     return {w - size - margin, margin, size, size};
 }
 
+GuiRect LocalProvider::ActionRect() {
+    if (interstitial != Stage::Showing || rewarded == Stage::Showing) return {};
+    const float w = static_cast<float>(app.screenWidth), h = static_cast<float>(app.screenHeight);
+    return art.CardFor(w, h, CloseButtonRect(), "").action;
+}
+
 void LocalProvider::OnGUI() {
     const float w = static_cast<float>(app.screenWidth), h = static_cast<float>(app.screenHeight);
-    if (counts.bannerVisible && !CoversScreen()) {
-        const GuiRect r = BannerRect();
-        GUI::DrawRect(r, kBannerColor);
-        if (!config.testMode) {
-            GUI::Label(r, kBannerText, Style(r.height * 0.45f, TextAnchor::MiddleCenter, kWhite));
-        } else {
-            // The tag in the strip's top-left corner, the text below it, so
-            // the two stay apart on a narrow screen.
-            const float pad = std::round(r.height * 0.1f);
-            GUI::Label({r.x, r.y + r.height * 0.25f, r.width, r.height * 0.75f}, kBannerText,
-                       Style(r.height * 0.42f, TextAnchor::MiddleCenter, kWhite));
-            GUI::Label({r.x + pad, r.y + pad * 0.5f, r.width - 2 * pad, r.height * 0.3f},
-                       TestTag(config.bannerUnit),
-                       Style(r.height * 0.22f, TextAnchor::UpperLeft, kWhite));
-        }
-    }
+    if (counts.bannerVisible && !CoversScreen()) art.DrawBanner(BannerRect(), ShorterSide());
     if (!CoversScreen()) return;
-
-    // Text by the shorter side, wrapped in its box, so a portrait screen
-    // neither blows it up nor cuts it.
-    const float s = ShorterSide();
-    GUI::DrawRect({0, 0, w, h}, kBackdropColor);
-    const GuiRect panel{w * 0.12f, h * 0.18f, w * 0.76f, h * 0.64f};
-    GUI::DrawRect(panel, kPanelColor);
-    const GuiRect top{panel.x, panel.y, panel.width, panel.height * 0.5f};
-    const GuiRect bottom{panel.x, panel.y + panel.height * 0.5f, panel.width, panel.height * 0.5f};
+    std::string countdown;
     if (rewarded == Stage::Showing) {
-        GUI::Label(top, "Keep watching for your reward",
-                   Style(s * 0.06f, TextAnchor::MiddleCenter, kWhite));
         const int left = std::max(0, static_cast<int>(std::ceil(rewardedLeft - kTimeSlack)));
-        GUI::Label(bottom, "Reward in " + std::to_string(left),
-                   Style(s * 0.09f, TextAnchor::MiddleCenter, kHighlight));
-    } else {
-        GUI::Label(top, "Encore", Style(s * 0.12f, TextAnchor::MiddleCenter, kHighlight));
-        GUI::Label(bottom, "New songs and dances are on their way!",
-                   Style(s * 0.05f, TextAnchor::UpperCenter, kWhite));
+        countdown = "Reward in " + std::to_string(left);
     }
-    if (config.testMode)
-        GUI::Label(
-            {w * 0.02f, h * 0.9f, w * 0.6f, h * 0.08f},
-            TestTag(rewarded == Stage::Showing ? config.rewardedUnit : config.interstitialUnit),
-            Style(s * 0.035f, TextAnchor::MiddleLeft, kWhite));
-    const GuiRect button = CloseButtonRect();
-    GUI::DrawRect(button, kButtonColor);
-    GUI::Label(button, "X",
-               Style(button.height * 0.6f, TextAnchor::MiddleCenter, kButtonTextColor));
+    art.DrawCard(w, h, CloseButtonRect(), countdown);
 }
 
 }  // namespace engine::ads

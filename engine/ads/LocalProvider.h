@@ -1,12 +1,15 @@
 // The shipped advert provider: house adverts the game draws itself (a banner
 // strip, a full-screen interstitial with a close button, a rewarded video with
 // a countdown), loaded after a short delay and failing to load when offline.
-// Its settings come from assets/ads.json.
+// Its settings and what its adverts say and show come from assets/ads.json;
+// HouseAdArt draws them.
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 
+#include "engine/ads/HouseAdArt.h"
 #include "engine/ads/Provider.h"
 #include "engine/render/Gui.h"
 
@@ -26,6 +29,9 @@ struct AdsSettings {
     bool failLoads = false;     ///< every load fails as with no advert to show
     float loadDelay = 0.5f;     ///< unscaled seconds an advert takes to load
     float rewardedSeconds = 5;  ///< unscaled seconds a rewarded video plays
+    /// What the adverts say and show: "headline", "body", "callToAction",
+    /// "bannerText" and "picture" (an image asset) in the file.
+    HouseContent house;
 
     /// The settings file, in the asset folder.
     static constexpr const char* kFileName = "ads.json";
@@ -67,6 +73,9 @@ class LocalProvider : public Provider {
     GuiRect BannerRect() const;
     /// The close button of the covering advert.
     GuiRect CloseButtonRect() const;
+    /// The interstitial's call to action (a tap there closes it too); empty
+    /// when no interstitial shows or it has none.
+    GuiRect ActionRect();
 
   private:
     enum class Stage { Idle, Loading, Ready, Showing };
@@ -82,6 +91,8 @@ class LocalProvider : public Provider {
     const ApplicationState& app;
     AdsSettings config;
     AdCounts counts;
+    HouseAdArt art;
+    std::set<int> advertTouches;  ///< fingers that went down on the covering advert
 
     BannerPosition bannerPosition = BannerPosition::Bottom;
     BannerSize bannerSize = BannerSize::Standard;

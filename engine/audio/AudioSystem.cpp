@@ -24,6 +24,7 @@ typedef void (*LPALCDEVICERESUMESOFT)(ALCdevice* device);
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/QuietProbe.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -93,7 +94,7 @@ struct AudioSystem::Impl {
     void Open(bool loopbackOnly) {
         if (!loopbackOnly && !OpenDevice())
             openWarnings.emplace_back(
-                "AudioSystem: no audio output device opens; the game runs silent");
+                "AudioSystem: no sound card or audio output opens; the game plays silent");
         if (!context && !OpenLoopback())
             openWarnings.emplace_back(
                 "AudioSystem: OpenAL's loopback device does not open; there is no audio");
@@ -233,6 +234,8 @@ struct AudioSystem::Impl {
 AudioSystem::AudioSystem(World& world, bool loopbackOnly) : impl(std::make_unique<Impl>(world)) {
     // Nothing reaches the device before the first frame ends (or a source or
     // clip is asked for sooner), which waits for it; sounds start as before.
+    // Here on the main thread: it sets the environment, which no other thread may read meanwhile.
+    if (!loopbackOnly) QuietAudioProbe();
 #ifdef __EMSCRIPTEN__
     impl->Open(loopbackOnly);  // a page built without threads opens it here
     impl->Opened();

@@ -170,6 +170,11 @@ void Platform::Present() {
     if (window) SDL_GL_SwapWindow(window);
 }
 
+bool Platform::HapticTick() {
+    // Offscreen nobody holds the device: a test run never buzzes a desk.
+    return ok() && !offscreenMode && haptics.Tick();
+}
+
 void Platform::UpdateScreenSize() {
     int w = 0, h = 0;
     DrawableSize(w, h);

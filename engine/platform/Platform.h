@@ -9,6 +9,7 @@
 
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
+#include "engine/platform/Haptics.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -41,6 +42,11 @@ class Platform : public Subsystem {
     void DrawableSize(int& width, int& height) const;
     /// Shows the window's back buffer.
     void Present();
+    /// A light haptic tick (a press answered under the finger); false where
+    /// nothing plays it: no device, or drawing offscreen (tests, screenshots).
+    bool HapticTick();
+    /// The device that ticks, once a tick found one; "" for none.
+    const std::string& hapticDevice() const { return haptics.deviceName(); }
 
     /// Pumps the platform's events.
     void BeginFrame() override;
@@ -55,6 +61,7 @@ class Platform : public Subsystem {
     bool offscreenMode = false;
     bool videoStarted = false;
     bool background = false;
+    Haptics haptics;
     SDL_Window* window = nullptr;
     void* context = nullptr;  ///< SDL_GLContext
 };

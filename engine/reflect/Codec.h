@@ -131,6 +131,17 @@ requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) struct Codec<N> {
     }
 };
 
+/// A JSON value as it stands: for read-only views a component builds as JSON
+/// (a renderer's material values).
+template <>
+struct Codec<Json> {
+    static Json Write(const Json& v) { return v; }
+    [[nodiscard]] static std::string Read(const Json& j, Json& v, const ReadContext&) {
+        v = j;
+        return {};
+    }
+};
+
 template <>
 struct Codec<std::string> {
     static Json Write(const std::string& v) { return v; }

@@ -1,5 +1,6 @@
 #include "engine/render/Gui.h"
 
+#include "engine/model/Texture.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -26,7 +27,12 @@ const std::vector<GuiLabel>& GUI::Labels() {
 }
 
 void GUI::DrawRect(const GuiRect& rect, const glm::vec4& color) {
-    PassBoxes().push_back({rect, color, PassLabels().size()});
+    PassBoxes().push_back({rect, color, PassLabels().size(), nullptr});
+}
+
+void GUI::DrawTexture(const GuiRect& rect, std::shared_ptr<Texture> texture,
+                      const glm::vec4& tint) {
+    PassBoxes().push_back({rect, tint, PassLabels().size(), std::move(texture)});
 }
 
 const std::vector<GuiBox>& GUI::Boxes() {

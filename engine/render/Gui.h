@@ -1,8 +1,9 @@
-// The immediate-mode GUI pass: components draw labels and filled rectangles
-// from OnGUI; the pass is drawn last, over everything, in the order it was
-// given. Rectangles are in screen pixels from the top-left.
+// The immediate-mode GUI pass: components draw labels, filled rectangles and
+// pictures from OnGUI; the pass is drawn last, over everything, in the order
+// it was given. Rectangles are in screen pixels from the top-left.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,8 @@
 #include <glm/vec4.hpp>
 
 namespace engine {
+
+struct Texture;
 
 template <class E>
 struct EnumNames;
@@ -59,12 +62,14 @@ struct GuiLabel {
     GUIStyle style;
 };
 
-/// A plain coloured rectangle of the pass, drawn before the label at `beforeLabel`
-/// (the count of labels given before it), so labels and rectangles keep their order.
+/// A rectangle of the pass, drawn before the label at `beforeLabel` (the count
+/// of labels given before it), so labels and rectangles keep their order: a
+/// plain colour, or a picture tinted by the colour.
 struct GuiBox {
     GuiRect rect;
     glm::vec4 color{1.0f};
     size_t beforeLabel = 0;
+    std::shared_ptr<Texture> texture;  ///< null: a plain rectangle of the colour
 };
 
 class GUI {
@@ -75,6 +80,9 @@ class GUI {
     static const std::vector<GuiLabel>& Labels();
     /// Fills `rect` with `color` (alpha blends) this frame, over what came before it.
     static void DrawRect(const GuiRect& rect, const glm::vec4& color);
+    /// Draws `texture` stretched over `rect`, tinted by `tint`, this frame.
+    static void DrawTexture(const GuiRect& rect, std::shared_ptr<Texture> texture,
+                            const glm::vec4& tint = glm::vec4(1.0f));
     /// The filled rectangles of the latest GUI pass, in the order they were given.
     static const std::vector<GuiBox>& Boxes();
     /// Starts a new pass (the engine calls this before OnGUI).

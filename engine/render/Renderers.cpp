@@ -9,6 +9,28 @@
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
+namespace {
+
+/// What a material draws with: its colours and floats by property, its
+/// textures by asset path (null for one made in code).
+Json MaterialValues(const Material& m) {
+    Json colors = Json::object(), floats = Json::object(), textures = Json::object();
+    for (const auto& [property, color] : m.colors)
+        colors[property] = Codec<glm::vec4>::Write(color);
+    for (const auto& [property, value] : m.floats)
+        floats[property] = ShortestDouble(value);
+    for (const auto& [property, texture] : m.textures)
+        textures[property] =
+            texture && !texture->assetPath.empty() ? Json(texture->assetPath) : Json(nullptr);
+    return {{"name", m.name},
+            {"asset", m.assetPath.empty() ? Json(nullptr) : Json(m.assetPath)},
+            {"shader", m.shader},
+            {"colors", std::move(colors)},
+            {"floats", std::move(floats)},
+            {"textures", std::move(textures)}};
+}
+
+}  // namespace
 
 const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     if (!instanced) {
@@ -35,7 +57,16 @@ std::vector<glm::mat4> SkinnedMeshRenderer::JointMatrices() const {
 }
 
 void Renderer::Reflect(TypeInfo<Renderer>& t) {
-    t.Field("materials", &Renderer::sharedMaterials).Field("castOutline", &Renderer::castOutline);
+    // The values are what is drawn: the renderer's own copies once it made
+    // them (a highlight set through them shows there), else the assets.
+    t.Field("materials", &Renderer::sharedMaterials)
+        .Field("castOutline", &Renderer::castOutline)
+        .ReadOnly("materialValues", [](const Renderer& r) {
+            Json values = Json::array();
+            for (const auto& m : r.drawMaterials())
+                values.push_back(m ? MaterialValues(*m) : Json(nullptr));
+            return values;
+        });
 }
 
 void MeshRenderer::Reflect(TypeInfo<MeshRenderer>& t) {

@@ -185,25 +185,30 @@ void UiPass::DrawGui(const ScreenTarget& screen) {
     if (labels.empty() && boxes.empty()) return;
     target = screen;
     if (!labels.empty()) LoadFonts(false);
+    // Rectangles and pictures draw with the picture program (a white texture
+    // for a plain one), labels with the text program, in pass order.
+    const ShaderProgram& image = BeginScreenPass(ShaderKind::Image);
     const ShaderProgram& p = BeginScreenPass(ShaderKind::Text);
-    if (!p.id) return;  // reported when it failed to build
+    if (!p.id || !image.id) return;  // reported when it failed to build
     glBindVertexArray(textVao);
     glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
     std::vector<float> vertices;
-    // Filled rectangles are the text quad with a white texture, drawn in pass order.
     size_t nextBox = 0;
     auto drawBoxesBefore = [&](size_t labelIndex) {
         if (nextBox >= boxes.size() || boxes[nextBox].beforeLabel > labelIndex) return;
-        glBindTexture(GL_TEXTURE_2D, cache.TextureFor(nullptr, TextureUse::Ui));
+        glUseProgram(image.id);
         for (; nextBox < boxes.size() && boxes[nextBox].beforeLabel <= labelIndex; ++nextBox) {
-            const GuiRect& r = boxes[nextBox].rect;
+            const GuiBox& box = boxes[nextBox];
+            const GuiRect& r = box.rect;
             const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-            const float quad[6][4] = {{x0, y0, 0, 0}, {x1, y0, 0, 0}, {x1, y1, 0, 0},
-                                      {x0, y0, 0, 0}, {x1, y1, 0, 0}, {x0, y1, 0, 0}};
+            const float quad[6][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1},
+                                      {x0, y0, 0, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+            glBindTexture(GL_TEXTURE_2D, cache.TextureFor(box.texture, TextureUse::Ui));
             glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-            glUniform4fv(p.baseColor, 1, glm::value_ptr(boxes[nextBox].color));
+            glUniform4fv(image.baseColor, 1, glm::value_ptr(box.color));
             glDrawArrays(GL_TRIANGLES, 0, 6);
         }
+        glUseProgram(p.id);
     };
     for (size_t index = 0; index < labels.size(); ++index) {
         drawBoxesBefore(index);

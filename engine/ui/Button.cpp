@@ -11,21 +11,34 @@
 namespace engine {
 
 void Button::OnPointerDown(const Touch&) {
-    pressed = IsInteractable();
-    if (pressed) hold.Set(true, holdKey, this);
+    pressed = fingerOver = IsInteractable();
+    if (pressed) {
+        hold.Set(true, holdKey, this);
+        if (UiSystem* ui = UiSystem::Current()) ui->buttonPressed.Invoke(*this);
+    }
+}
+
+void Button::OnPointerDrag(const Touch& touch) {
+    // Over it as a release would count it: the button is what a touch there reaches.
+    const UiSystem* ui = UiSystem::Current();
+    fingerOver = pressed && ui && ui->HandlerAt(touch.position) == this;
 }
 
 void Button::OnPointerUp(const Touch&, bool over) {
     bool click = pressed && over && IsInteractable() && isActiveAndEnabled();
-    pressed = false;
+    pressed = fingerOver = false;
     hold.Set(false, holdKey, this);
     if (click) Press();
 }
 
 void Button::OnDisable() {
     // A hidden or destroyed button lets its key go: nothing else would.
-    pressed = false;
+    pressed = fingerOver = false;
     hold.Set(false, holdKey, this);
+}
+
+bool Button::ShowsPressed() const {
+    return pressed && fingerOver && IsInteractable();
 }
 
 bool Button::IsInteractable() const {
@@ -52,7 +65,9 @@ bool Button::CanBePressedByKey() const {
 }
 
 void Button::Update() {
-    if (shortcut != KeyCode::None && Input::GetKeyDown(shortcut) && CanBePressedByKey()) Press();
+    if (shortcut == KeyCode::None || !Input::GetKeyDown(shortcut) || !CanBePressedByKey()) return;
+    if (UiSystem* ui = UiSystem::Current()) ui->buttonPressed.Invoke(*this);
+    Press();
 }
 
 void Button::Press() {
@@ -66,8 +81,11 @@ void Button::Reflect(TypeInfo<Button>& t) {
         .Field("interactable", &Button::interactable)
         .Field("shortcut", &Button::shortcut)
         .Field("holdKey", &Button::holdKey)
+        .Field("pressedScale", &Button::pressedScale)
+        .Field("pressedShade", &Button::pressedShade)
         .State("clickCount", &Button::clickCount)
         .ReadOnly("pressed", [](const Button& b) { return b.pressed; })
+        .ReadOnly("showsPressed", [](const Button& b) { return b.ShowsPressed(); })
         .Operation("Press", &Button::Press);
 }
 

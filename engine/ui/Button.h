@@ -2,7 +2,9 @@
 // released over it, while it and its canvas groups are interactable. Its
 // shortcut key presses it only when a finger could: nothing covers it and the
 // game is not paused. A button with a hold key is that key on the screen: the
-// key is held while a finger holds the button.
+// key is held while a finger holds the button. While a finger holds it the UI
+// draws it pressed (a little smaller and darker), and the UI system tells its
+// listeners the moment a finger or the shortcut key presses it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -22,8 +24,16 @@ class Button : public Component, public PointerHandler {
     /// A key held down while a finger holds the button, so the game reads the
     /// button as it reads that key (jump, crouch on a touch screen); None for none.
     KeyCode holdKey = KeyCode::None;
+    /// How it is drawn while held: its size (about its centre) and its colours multiplied by these.
+    float pressedScale = 0.94f;
+    float pressedShade = 0.8f;
     int clickCount = 0;  ///< clicks so far (automation reads it)
+    /// A finger that went down on it still holds it (it clicks if lifted over it).
     bool pressed = false;
+
+    /// True while a finger holds it and is over it: it is drawn pressed. Its
+    /// rectangle stays where it lays out, so touches and layouts never see it move.
+    bool ShowsPressed() const;
 
     /// Clicks as a tap released over the button would, when it is interactable.
     void Press();
@@ -35,6 +45,7 @@ class Button : public Component, public PointerHandler {
     bool CanBePressedByKey() const;
 
     void OnPointerDown(const Touch& touch) override;
+    void OnPointerDrag(const Touch& touch) override;
     void OnPointerUp(const Touch& touch, bool over) override;
 
     static void Reflect(TypeInfo<Button>& t);
@@ -45,6 +56,7 @@ class Button : public Component, public PointerHandler {
 
   private:
     KeyHold hold;
+    bool fingerOver = false;  ///< the holding finger is over the button now
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -17,24 +18,31 @@ namespace engine {
 namespace {
 
 void CollectUnder(const GameObject& o, const UiFrame& parent, float alpha, float textScale,
-                  std::vector<UiQuad>& out) {
+                  UiPressLook press, std::vector<UiQuad>& out) {
     if (!o.activeSelf()) return;
     UiFrame frame = UiFrameIn(parent, o);
     if (const CanvasGroup* group = o.GetComponent<CanvasGroup>(); group && group->enabled())
         alpha *= group->alpha();
+    if (const Button* button = o.GetComponent<Button>();
+        button && button->enabled() && button->ShowsPressed())
+        press = press.Within(frame.rect, button->pressedScale, button->pressedShade);
     for (auto& c : o.components()) {
         if (!c->enabled()) continue;
         if (auto* image = dynamic_cast<Image*>(c.get())) {
             glm::vec4 color = image->color;
             color.a *= alpha;
-            out.push_back({frame.rect, color, image->sprite, image, nullptr, frame});
+            out.push_back({frame.rect, color, image->sprite, image, nullptr, frame, press});
         } else if (auto* label = dynamic_cast<const Label*>(c.get())) {
             out.push_back({frame.rect, glm::vec4(1, 1, 1, alpha), nullptr, nullptr, label, frame,
-                           frame.scale * textScale});
+                           frame.scale * textScale, press});
         }
     }
     for (auto& child : o.children())
-        CollectUnder(*child, frame, alpha, textScale, out);
+        CollectUnder(*child, frame, alpha, textScale, press, out);
+}
+
+glm::vec4 Shaded(glm::vec4 color, float shade) {
+    return {glm::vec3(color) * shade, color.a};
 }
 
 /// Root canvases (no canvas above them) of the active objects, in scene order.
@@ -74,7 +82,15 @@ void CollectUiQuads(std::vector<UiQuad>& out) {
     float textScale = World::Current().app.textScale;
     if (!(textScale > 0.0f) || !std::isfinite(textScale)) textScale = 1.0f;
     for (const Canvas* c : canvases)
-        CollectUnder(c->gameObject(), {}, 1.0f, textScale, out);
+        CollectUnder(c->gameObject(), {}, 1.0f, textScale, {}, out);
+}
+
+UiPressLook UiPressLook::Within(const ScreenRect& rect, float buttonScale,
+                                float buttonShade) const {
+    // The button's own map shrinks about its centre c: p -> p * s + c * (1 - s);
+    // this look then applies on top of it.
+    const glm::vec2 c = rect.center();
+    return {scale * buttonScale, offset + scale * c * (1.0f - buttonScale), shade * buttonShade};
 }
 
 void FillUiDrawList(UiDrawList& out) {
@@ -88,22 +104,27 @@ void FillUiDrawList(UiDrawList& out) {
 
 UiDrawItem DrawItemFor(const UiQuad& q) {
     UiDrawItem item;
-    item.min = q.rect.min;
-    item.size = q.rect.size;
-    item.color = q.color;
+    const ScreenRect drawn = q.press.Apply(q.rect);
+    item.min = drawn.min;
+    item.size = drawn.size;
+    item.color = Shaded(q.color, q.press.shade);
     item.texture = q.texture;
     if (!q.label) return item;
     const Label& label = *q.label;
     UiText& text = item.text.emplace();
     text.runs = label.Runs();
     text.alignment = label.alignment;
-    text.unit = q.textUnit;
+    // Text under a held button shrinks and darkens with it.
+    text.unit = q.textUnit * q.press.scale;
     text.localScale = q.frame.localScale;
     if (const RectTransform* rt = label.GetComponent<RectTransform>()) text.pivot = rt->pivot;
-    text.outlineColor = label.outlineColor;
+    text.outlineColor = Shaded(label.outlineColor, q.press.shade);
     text.outlineWidth = label.outlineWidth;
     text.shadowColor = label.shadowColor;
     text.shadowDistance = label.shadowDistance;
+    if (q.press.shade != 1.0f)
+        for (TextRun& run : text.runs)
+            run.style.color = Shaded(run.style.color, q.press.shade);
     return item;
 }
 

@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
 #include "engine/render/UiDrawList.h"
@@ -19,9 +20,23 @@
 
 namespace engine {
 
+class Button;
 class Image;
 class Label;
 struct Texture;
+
+/// How a held button draws what it holds: points map to point * scale +
+/// offset (a shrink about the button's centre) and colours darken by shade.
+/// Only the drawing follows it; touches and layouts keep the laid-out rectangles.
+struct UiPressLook {
+    float scale = 1.0f;
+    glm::vec2 offset{0.0f};
+    float shade = 1.0f;
+
+    ScreenRect Apply(const ScreenRect& r) const { return {r.min * scale + offset, r.size * scale}; }
+    /// This look with a held button's own inside it (the button laid out at `rect`).
+    UiPressLook Within(const ScreenRect& rect, float buttonScale, float buttonShade) const;
+};
 
 /// One picture or label to draw: the canvases in sorting order, each canvas's
 /// elements in hierarchy order (later siblings and children over earlier ones).
@@ -36,6 +51,7 @@ struct UiQuad {
     /// For a label: screen pixels per reference pixel of its text, the canvas's
     /// scale times the player's text size (ApplicationState::textScale).
     float textUnit = 1.0f;
+    UiPressLook press;  ///< how a held button above it changes the drawing
 };
 
 /// The pictures and labels of every enabled canvas on an active object, bottom first.
@@ -69,6 +85,10 @@ class UiSystem : public Subsystem {
     bool QueueDrag(glm::vec2 from, glm::vec2 to);
 
     void BeginFrame() override;
+
+    /// A finger went down on an interactable button, or its shortcut key pressed
+    /// it: the moment to answer the press (a click, a buzz).
+    Callbacks<Button&> buttonPressed;
 
   private:
     struct Press {

@@ -93,15 +93,21 @@ TEST_F(AdsTest, BannerShowsAfterTheLoadAtTheBottomAndPausesNothing) {
     EXPECT_FALSE(Ads::coversScreen());
 
     // Drawn in the headless GUI pass all the same: a strip 8% of the screen's
-    // shorter side high.
+    // shorter side high, and what it holds (its "Ad" badge) inside it.
     const auto& boxes = engine::GUI::Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_GE(boxes.size(), 2u);
     const float h = static_cast<float>((*te)->app.screenHeight);
     const float shorter = std::min(h, static_cast<float>((*te)->app.screenWidth));
-    EXPECT_NEAR(boxes[0].rect.height, shorter * 0.08f, 1.0f);
-    EXPECT_FLOAT_EQ(boxes[0].rect.y + boxes[0].rect.height, h);
-    EXPECT_FLOAT_EQ(boxes[0].rect.width, static_cast<float>((*te)->app.screenWidth));
-    EXPECT_FALSE(engine::GUI::Labels().empty());
+    const engine::GuiRect strip = boxes[0].rect;
+    EXPECT_NEAR(strip.height, shorter * 0.08f, 1.0f);
+    EXPECT_FLOAT_EQ(strip.y + strip.height, h);
+    EXPECT_FLOAT_EQ(strip.width, static_cast<float>((*te)->app.screenWidth));
+    for (const engine::GuiBox& b : boxes) {
+        EXPECT_GE(b.rect.y, strip.y);
+        EXPECT_LE(b.rect.y + b.rect.height, h);
+    }
+    ASSERT_FALSE(engine::GUI::Labels().empty());
+    EXPECT_EQ(engine::GUI::Labels()[0].text, "Test ad") << "the default settings are a test's";
 
     double before = (*te)->time.time;
     te->Frames(6);
@@ -261,37 +267,60 @@ TEST_F(AdsTest, CloseWithNothingCoveringIsAnError) {
     EXPECT_NE(printed.find("no advert covers the screen"), std::string::npos) << printed;
 }
 
+enum class TouchAt { CloseButton, CallToAction, Elsewhere };
+
 struct TouchCase {
     const char* name;
-    bool onTheButton;
+    TouchAt at;
+    bool downBeforeTheAdvert;  ///< the finger went down on the game, the advert came up under it
+    bool closes;
 };
 
-class AdsTouchTest : public AdsTest, public ::testing::WithParamInterface<TouchCase> {};
+class AdsTouchTest : public AdsTest, public ::testing::WithParamInterface<TouchCase> {
+  protected:
+    void SetUp() override {
+        std::ofstream(assets.path() + "/ads.json") << R"({"callToAction": "Back to the show"})";
+        AdsTest::SetUp();
+    }
+};
 
-TEST_P(AdsTouchTest, OnlyATapOnTheCloseButtonClosesTheInterstitial) {
+TEST_P(AdsTouchTest, OnlyATapOnTheCloseButtonOrTheCallToActionClosesTheInterstitial) {
+    const TouchCase c = GetParam();
     InitializeAndLoad();
-    Local().ShowInterstitial();
-    te->Frames(1);
-    const engine::GuiRect b = Local().CloseButtonRect();
-    const float h = static_cast<float>((*te)->app.screenHeight);
-    // Touches are y up from the bottom; the button's rectangle is y down from the top.
-    glm::vec2 at = GetParam().onTheButton ? glm::vec2(b.x + b.width / 2, h - (b.y + b.height / 2))
-                                          : glm::vec2(b.x - b.width, h / 2);
     auto* input = engine::InputSystem::Current();
     ASSERT_NE(input, nullptr);
+    if (!c.downBeforeTheAdvert) {
+        Local().ShowInterstitial();
+        te->Frames(1);
+    }
+    const engine::GuiRect b =
+        c.at == TouchAt::CallToAction ? Local().ActionRect() : Local().CloseButtonRect();
+    const float h = static_cast<float>((*te)->app.screenHeight);
+    // Touches are y up from the bottom; the button's rectangle is y down from the top.
+    const glm::vec2 at = c.at == TouchAt::Elsewhere
+                             ? glm::vec2(b.x - b.width, h / 2)
+                             : glm::vec2(b.x + b.width / 2, h - (b.y + b.height / 2));
     input->InjectDown(0, at);
     te->Frames(1);
+    if (c.downBeforeTheAdvert) {
+        Local().ShowInterstitial();
+        ASSERT_GT(Local().CloseButtonRect().width, 0.0f);
+    }
     input->InjectUp(0);
     te->Frames(2);
-    EXPECT_EQ(Counts().interstitialVisible, !GetParam().onTheButton);
-    EXPECT_EQ(Ads::coversScreen(), !GetParam().onTheButton);
-    EXPECT_EQ((*te)->time.deltaTime > 0.0f, GetParam().onTheButton);
+    EXPECT_EQ(Counts().interstitialVisible, !c.closes);
+    EXPECT_EQ(Ads::coversScreen(), !c.closes);
+    EXPECT_EQ((*te)->time.deltaTime > 0.0f, c.closes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, AdsTouchTest,
-                         ::testing::Values(TouchCase{"OnTheButton", true},
-                                           TouchCase{"Elsewhere", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Places, AdsTouchTest,
+    ::testing::Values(TouchCase{"OnTheButton", TouchAt::CloseButton, false, true},
+                      TouchCase{"OnTheCallToAction", TouchAt::CallToAction, false, true},
+                      TouchCase{"Elsewhere", TouchAt::Elsewhere, false, false},
+                      TouchCase{"ATapThatBroughtItUpOverTheButton", TouchAt::CloseButton, true,
+                                false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsTest, TheBackKeyClosesACoveringAdvertAsItsCloseButtonDoes) {
     auto* input = engine::InputSystem::Current();
