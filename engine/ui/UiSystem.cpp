@@ -31,7 +31,7 @@ void CollectUnder(const GameObject& o, const UiFrame& parent, float alpha, float
         if (auto* image = dynamic_cast<Image*>(c.get())) {
             glm::vec4 color = image->color;
             color.a *= alpha;
-            out.push_back({frame.rect, color, image->sprite, image, nullptr, frame, press});
+            out.push_back({frame.rect, color, image->sprite, image, nullptr, frame, 1.0f, press});
         } else if (auto* label = dynamic_cast<const Label*>(c.get())) {
             out.push_back({frame.rect, glm::vec4(1, 1, 1, alpha), nullptr, nullptr, label, frame,
                            frame.scale * textScale, press});
