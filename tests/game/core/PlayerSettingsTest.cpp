@@ -17,6 +17,33 @@ using encore::PlayerSettings;
 using encore::ReadPlayerSettingsXml;
 using encore::WritePlayerSettingsXml;
 
+/// A setting's value, what it is put right to and what the fix says ("" when it was good).
+struct FixCase {
+    float given, kept;
+    const char* says;
+};
+
+/// The fix keeps or corrects the value with the line expected, and a document
+/// written with the given value reads back as the corrected one: a bad value
+/// is never written as it was.
+void ExpectPutRight(const FixCase& c, std::string (*fix)(float&), float PlayerSettings::*field) {
+    SCOPED_TRACE(c.given);
+    float value = c.given;
+    const std::string said = fix(value);
+    EXPECT_EQ(value, c.kept);
+    if (*c.says == '\0')
+        EXPECT_EQ(said, "");
+    else
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    PlayerSettings settings;
+    settings.*field = c.given;
+    std::string error;
+    std::optional<PlayerSettings> read =
+        ReadPlayerSettingsXml(WritePlayerSettingsXml(settings), error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ((*read).*field, c.kept);
+}
+
 TEST(PlayerSettingsXml, DefaultDocumentIsExactlyTheseBytes) {
     EXPECT_EQ(WritePlayerSettingsXml(PlayerSettings{}),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -88,11 +115,7 @@ TEST(PlayerSettingsXml, RefusesDocumentsItCannotUse) {
 }
 
 TEST(PlayerSettingsXml, SensitivitiesOutsideTheRangeArePutRightAndNeverWritten) {
-    struct Case {
-        float given, kept;
-        const char* says;  // "" when it was good
-    };
-    const Case cases[] = {
+    const FixCase cases[] = {
         {1.0f, 1.0f, ""},
         {0.2f, 0.2f, ""},  // the slowest the settings once offered: still read as it was
         {0.05f, 0.05f, ""},
@@ -103,31 +126,12 @@ TEST(PlayerSettingsXml, SensitivitiesOutsideTheRangeArePutRightAndNeverWritten) 
         {std::numeric_limits<float>::quiet_NaN(), 1.0f, "is not a finite number, using 1"},
         {std::numeric_limits<float>::infinity(), 1.0f, "is not a finite number, using 1"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.given);
-        float value = c.given;
-        const std::string said = FixLookSensitivity(value);
-        EXPECT_EQ(value, c.kept);
-        if (*c.says == '\0')
-            EXPECT_EQ(said, "");
-        else
-            EXPECT_NE(said.find(c.says), std::string::npos) << said;
-        PlayerSettings settings;
-        settings.lookSensitivity = c.given;
-        std::string error;
-        std::optional<PlayerSettings> read =
-            ReadPlayerSettingsXml(WritePlayerSettingsXml(settings), error);
-        ASSERT_TRUE(read) << error;
-        EXPECT_EQ(read->lookSensitivity, c.kept);
-    }
+    for (const FixCase& c : cases)
+        ExpectPutRight(c, FixLookSensitivity, &PlayerSettings::lookSensitivity);
 }
 
 TEST(PlayerSettingsXml, TextSizesAreTheOnesOfferedAndCycleInOrder) {
-    struct Case {
-        float given, kept;
-        const char* says;  // "" when it was one offered
-    };
-    const Case cases[] = {
+    const FixCase cases[] = {
         {1.0f, 1.0f, ""},
         {1.25f, 1.25f, ""},
         {1.5f, 1.5f, ""},
@@ -139,23 +143,8 @@ TEST(PlayerSettingsXml, TextSizesAreTheOnesOfferedAndCycleInOrder) {
         {std::numeric_limits<float>::quiet_NaN(), 1.0f, "is not a finite number, using 1"},
         {-std::numeric_limits<float>::infinity(), 1.0f, "is not a finite number, using 1"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.given);
-        float value = c.given;
-        const std::string said = FixTextSize(value);
-        EXPECT_EQ(value, c.kept);
-        if (*c.says == '\0')
-            EXPECT_EQ(said, "");
-        else
-            EXPECT_NE(said.find(c.says), std::string::npos) << said;
-        PlayerSettings settings;
-        settings.textSize = c.given;
-        std::string error;
-        std::optional<PlayerSettings> read =
-            ReadPlayerSettingsXml(WritePlayerSettingsXml(settings), error);
-        ASSERT_TRUE(read) << error;
-        EXPECT_EQ(read->textSize, c.kept) << "never written as given";
-    }
+    for (const FixCase& c : cases)
+        ExpectPutRight(c, FixTextSize, &PlayerSettings::textSize);
     EXPECT_EQ(NextTextSize(1.0f), 1.25f);
     EXPECT_EQ(NextTextSize(1.25f), 1.5f);
     EXPECT_EQ(NextTextSize(1.5f), 1.0f);
