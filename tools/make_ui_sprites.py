@@ -217,6 +217,11 @@ def magnifier(x, y):
     return min(lens, handle, plus)
 
 
+def blank(x, y):
+    """No sign: a badge whose word is a label drawn over it (the AD button)."""
+    return SIZE
+
+
 def badge(shape, top, bottom, rim_colour, shadow):
     """A lit disc with a darker rim and a white sign with a soft shadow."""
     def draw(px, py):
@@ -325,6 +330,7 @@ SPRITES = {
     "crosshair.png": crosshair,
     "button_tile.png": tile,
     "interact_icon.png": note_icon,
+    "ad.png": badge(blank, (255, 214, 90), (240, 160, 40), (180, 105, 20), (170, 100, 20)),
     "pause.png": badge(pause_bars, (120, 180, 250), (60, 120, 220), (40, 80, 160), (30, 70, 150)),
     "home.png": badge(house, (250, 200, 110), (230, 150, 60), (170, 100, 30), (160, 90, 30)),
     "exit.png": badge(cross, (240, 110, 110), (200, 50, 60), (140, 30, 40), (130, 30, 40)),
