@@ -1,6 +1,8 @@
 // The player's body in a level: turns the body and tilts the camera from the
 // touch look deltas, walks it by physics from the on-screen joystick, and adds
 // sprint with a stamina bar, zoom, jump, crouch and a head bob on keys.
+// It holds the settings and the order of the rules, and moves the body itself;
+// the view's rules are in FirstPersonCamera, the crosshair and bar in SprintHud.
 #pragma once
 
 #include <memory>
@@ -109,7 +111,6 @@ class FirstPersonController : public engine::Component {
     void Move(float stepTime);
     /// The horizontal velocity change that brings the body to `speed` along the stick.
     glm::vec3 VelocityChangeTowards(float h, float v, float speed) const;
-    void AddBarOpacity(float amount);
 
     engine::Ref<engine::Rigidbody> rigidBody;
     float yawAngle = 0.0f;
