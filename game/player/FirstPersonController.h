@@ -38,6 +38,8 @@ class FirstPersonController : public engine::Component {
 
     engine::Ref<engine::Camera> playerCamera;
     float fov = 60.0f;
+    /// The designer's look sense and speed; the player's "invert look" and
+    /// look sensitivity act on the look input (CameraTouchRotator).
     bool invertCamera = false;
     bool cameraCanMove = true;
     float mouseSensitivity = 2.0f;
