@@ -311,13 +311,13 @@ void FirstPersonController::Move(float stepTime) {
             sprinting = true;
             if (crouched) ToggleCrouch();
             if (hideBarWhenFull && !unlimitedSprint)
-                FadeSprintBar(sprintBarGroup.Get(), kBarFadeInRate * stepTime);
+                FadeSprintBarIn(sprintBarGroup.Get(), stepTime);
         }
         if (body) body->AddForce(change, engine::ForceMode::VelocityChange);
     } else {
         sprinting = false;
         if (hideBarWhenFull && sprintTimeLeft == sprintDuration)
-            FadeSprintBar(sprintBarGroup.Get(), -kBarFadeOutRate * stepTime);
+            FadeSprintBarOut(sprintBarGroup.Get(), stepTime);
         const glm::vec3 change = VelocityChangeTowards(h, v, walkSpeed);
         if (body) body->AddForce(change, engine::ForceMode::VelocityChange);
     }

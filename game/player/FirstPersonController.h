@@ -32,9 +32,6 @@ class FirstPersonController : public engine::Component {
   public:
     /// The ground probe's reach below the bottom half of the body.
     static constexpr float kGroundProbeLength = 0.75f;
-    /// Opacity per second the bar gains while a sprint pushes the body, and loses once full.
-    static constexpr float kBarFadeInRate = 5.0f;
-    static constexpr float kBarFadeOutRate = 3.0f;
 
     engine::Ref<engine::Camera> playerCamera;
     float fov = 60.0f;

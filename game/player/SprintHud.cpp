@@ -58,8 +58,12 @@ void ShowSprintTimeLeft(engine::Image* fill, float timeLeft, float duration) {
     if (fill) fill->transform().localScale = {timeLeft / duration, 1.0f, 1.0f};
 }
 
-void FadeSprintBar(engine::CanvasGroup* group, float amount) {
-    if (group) group->SetAlpha(group->alpha() + amount);
+void FadeSprintBarIn(engine::CanvasGroup* group, float stepTime) {
+    if (group) group->SetAlpha(group->alpha() + kSprintBarFadeInRate * stepTime);
+}
+
+void FadeSprintBarOut(engine::CanvasGroup* group, float stepTime) {
+    if (group) group->SetAlpha(group->alpha() - kSprintBarFadeOutRate * stepTime);
 }
 
 }  // namespace encore

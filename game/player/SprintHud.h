@@ -37,7 +37,13 @@ void ShowSprintBar(const engine::Ref<engine::Image>& background,
 /// The fill's width as the share of the sprint time left.
 void ShowSprintTimeLeft(engine::Image* fill, float timeLeft, float duration);
 
-/// Raises (or, negative, lowers) the bar's opacity; the group holds it within 0 to 1.
-void FadeSprintBar(engine::CanvasGroup* group, float amount);
+/// Opacity per second the bar gains while a sprint pushes the body, and loses once full.
+inline constexpr float kSprintBarFadeInRate = 5.0f;
+inline constexpr float kSprintBarFadeOutRate = 3.0f;
+
+/// The bar's opacity over one physics step of a sprint, or of standing with a
+/// full bar; the group holds it within 0 to 1.
+void FadeSprintBarIn(engine::CanvasGroup* group, float stepTime);
+void FadeSprintBarOut(engine::CanvasGroup* group, float stepTime);
 
 }  // namespace encore
