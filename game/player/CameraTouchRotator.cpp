@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/vec2.hpp>
+
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,6 +13,21 @@
 #include "game/core/DataManager.h"
 
 namespace encore {
+
+namespace {
+
+/// How much one pixel of drag turns each look delta for the player's settings.
+/// The player's "invert look" and look sensitivity act here, on the deltas,
+/// and nowhere else: the controller's `mouseSensitivity` and `invertCamera`
+/// stay the level designer's tuning and apply on top, so "invert look" turns
+/// the view round whatever the designer chose.
+glm::vec2 PlayerLookScale(float sensitivity, PlayerSettings player) {
+    FixLookSensitivity(player.lookSensitivity);
+    const float scale = sensitivity * player.lookSensitivity;
+    return {scale, player.invertLook ? -scale : scale};
+}
+
+}  // namespace
 
 void CameraTouchRotator::Reflect(engine::TypeInfo<CameraTouchRotator>& t) {
     t.State("touchArea", &CameraTouchRotator::touchArea)
@@ -46,9 +63,7 @@ void CameraTouchRotator::SampleTouches() {
     // without a data manager (a bare test scene) the look is the designed one.
     PlayerSettings player;
     if (const DataManager* data = DataManager::Instance()) player = data->settings;
-    FixLookSensitivity(player.lookSensitivity);
-    const float horizontalScale = sensitivity * player.lookSensitivity;
-    const float verticalScale = player.invertLook ? -horizontalScale : horizontalScale;
+    const glm::vec2 scale = PlayerLookScale(sensitivity, player);
     const std::vector<engine::Touch>& touches = engine::Input::touches();
     const engine::UiSystem* ui = engine::UiSystem::Current();
     for (size_t i = 0; area && i < touches.size(); ++i) {
@@ -59,8 +74,8 @@ void CameraTouchRotator::SampleTouches() {
         if (ui && ui->TookTouch(touch.fingerId)) continue;
         // The first touch inside decides; only a moving one turns the view.
         bool moved = touch.phase == engine::TouchPhase::Moved;
-        float rawHorizontal = moved ? touch.deltaPosition.x * horizontalScale : 0.0f;
-        float rawVertical = moved ? touch.deltaPosition.y * verticalScale : 0.0f;
+        float rawHorizontal = moved ? touch.deltaPosition.x * scale.x : 0.0f;
+        float rawVertical = moved ? touch.deltaPosition.y * scale.y : 0.0f;
         float t = std::clamp(frameTime * kSmoothingRate, 0.0f, 1.0f);
         horizontalDeltaValue += (rawHorizontal - horizontalDeltaValue) * t;
         t = std::clamp(frameTime * kSmoothingRate, 0.0f, 1.0f);

@@ -3,8 +3,8 @@
 // its yaw and pitch. A finger elsewhere, or one that went down on a control
 // over the area (the joystick, a button), never turns the view, so the area
 // may cover the whole screen.
-// The player's look sensitivity scales both deltas and their invert setting
-// turns the vertical one round, from the frame they are changed.
+// The player's look settings apply to the deltas from the frame they are
+// changed (see PlayerLookScale).
 #pragma once
 
 #include "engine/core/Component.h"

@@ -1,7 +1,6 @@
 #include "game/player/FirstPersonController.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/assets/Asset.h"
@@ -13,39 +12,18 @@
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ObjectPath.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "game/player/FirstPersonCamera.h"
+#include "game/player/SprintHud.h"
 #include "game/player/VelocityChange.h"
 
 namespace encore {
 
 namespace {
 
-// A ← A + (B − A) × clamp(rate × time, 0, 1): the game's easing towards a target.
-float Ease(float value, float target, float rate, float time) {
-    return value + (target - value) * std::clamp(rate * time, 0.0f, 1.0f);
-}
-
 bool IsPartOf(const engine::GameObject* object, const engine::Transform& root) {
     for (const engine::Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
         if (t == &root) return true;
     return false;
-}
-
-void SetActive(const engine::Ref<engine::Image>& image, bool active) {
-    if (engine::Image* i = image.Get()) i->gameObject().SetActive(active);
-}
-
-/// Sizes an image in screen pixels: its size is kept in its canvas's
-/// reference pixels, which are screen pixels only at the reference resolution.
-void SetRectSize(const engine::Ref<engine::Image>& image, float width, float height) {
-    engine::Image* i = image.Get();
-    if (!i) return;
-    auto* rect = i->GetComponent<engine::RectTransform>();
-    if (!rect) return;
-    const engine::Canvas* canvas = rect->canvas();
-    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    rect->sizeDelta = glm::vec2(width, height) / (scale > 0.0f ? scale : 1.0f);
 }
 
 }  // namespace
@@ -153,14 +131,7 @@ void FirstPersonController::Awake() {
 
 void FirstPersonController::Start() {
     if (lockCursor) engine::Input::SetCursorLocked(true);
-    if (engine::Image* graphic = crosshairGraphic.Get()) {
-        if (crosshair) {
-            graphic->sprite = crosshairImage;
-            graphic->color = crosshairColor;
-        } else {
-            graphic->gameObject().SetActive(false);
-        }
-    }
+    ShowCrosshair(crosshairGraphic.Get(), crosshair, crosshairImage, crosshairColor);
     sprintBarGroup = engine::Ref<engine::CanvasGroup>(
         gameObject().GetComponentInChildren<engine::CanvasGroup>(true));
     if (useSprintBar && !sprintBarGroup)
@@ -168,20 +139,16 @@ void FirstPersonController::Start() {
             "FirstPersonController on '{}': no CanvasGroup around the sprint bar, it will not fade",
             gameObject().name);
     if (useSprintBar) {
-        SetActive(sprintBarBG, true);
-        SetActive(sprintBar, true);
-        sprintBarPixelWidth =
-            sprintBarWidthPercent * static_cast<float>(engine::Application().screenWidth);
-        sprintBarPixelHeight =
-            sprintBarHeightPercent * static_cast<float>(engine::Application().screenHeight);
-        SetRectSize(sprintBarBG, sprintBarPixelWidth, sprintBarPixelHeight);
-        // The fill sits inside the background with a one-pixel border all round.
-        SetRectSize(sprintBar, sprintBarPixelWidth - 2.0f, sprintBarPixelHeight - 2.0f);
+        const SprintBarSize size =
+            SprintBarPixels(sprintBarWidthPercent, sprintBarHeightPercent,
+                            engine::Application().screenWidth, engine::Application().screenHeight);
+        sprintBarPixelWidth = size.width;
+        sprintBarPixelHeight = size.height;
+        ShowSprintBar(sprintBarBG, sprintBar, true, size);
         if (hideBarWhenFull)
             if (engine::CanvasGroup* group = sprintBarGroup.Get()) group->SetAlpha(0.0f);
     } else {
-        SetActive(sprintBarBG, false);
-        SetActive(sprintBar, false);
+        ShowSprintBar(sprintBarBG, sprintBar, false, {});
     }
 }
 
@@ -204,50 +171,29 @@ void FirstPersonController::Update() {
 }
 
 void FirstPersonController::Look() {
-    // The deltas are already per frame, so they are not scaled by the frame time;
-    // they are applied at a time scale of 0 too (the look input gives none then).
+    // Applied at a time scale of 0 too (the look input gives no deltas then).
     const CameraTouchRotator* look = lookInput.Get();
-    const float horizontal = look ? look->horizontalDelta() : 0.0f;
-    const float vertical = look ? look->verticalDelta() : 0.0f;
-    // Rebuilt from the body each frame, so a yaw given by anything else is kept.
-    yawAngle = transform().localEulerAngles().y + horizontal * mouseSensitivity;
-    if (!invertCamera)
-        pitchAngle -= vertical * mouseSensitivity;
-    else
-        pitchAngle += vertical * mouseSensitivity;
-    pitchAngle = std::clamp(pitchAngle, -maxLookAngle, maxLookAngle);
-    transform().SetLocalEulerAngles({0.0f, yawAngle, 0.0f});
-    if (engine::Camera* camera = playerCamera.Get())
-        camera->transform().SetLocalEulerAngles({pitchAngle, 0.0f, 0.0f});
+    const glm::vec2 delta =
+        look ? glm::vec2(look->horizontalDelta(), look->verticalDelta()) : glm::vec2(0.0f);
+    const LookAngles angles = TurnView(transform().localEulerAngles().y, pitchAngle, delta,
+                                       {mouseSensitivity, invertCamera, maxLookAngle});
+    yawAngle = angles.yaw;
+    pitchAngle = angles.pitch;
+    AimView(transform(), playerCamera.Get(), angles);
 }
 
 void FirstPersonController::Zoom(float frameTime, bool blocked) {
-    if (blocked) {
-        // Under a panel only a held zoom's release counts, so the view is not left zoomed.
-        if (holdToZoom && engine::Input::GetKeyUp(zoomKey)) zoomed = false;
-    } else if (!holdToZoom) {
-        if (engine::Input::GetKeyDown(zoomKey) && !sprinting) zoomed = !zoomed;
-    } else if (!sprinting) {
-        if (engine::Input::GetKeyDown(zoomKey))
-            zoomed = true;
-        else if (engine::Input::GetKeyUp(zoomKey))
-            zoomed = false;
-    }
-    engine::Camera* camera = playerCamera.Get();
-    if (!camera) return;
-    if (zoomed)
-        camera->fieldOfView = Ease(camera->fieldOfView, zoomFOV, zoomStepTime, frameTime);
-    else if (!sprinting)
-        camera->fieldOfView = Ease(camera->fieldOfView, fov, zoomStepTime, frameTime);
+    const KeyEdges key{engine::Input::GetKeyDown(zoomKey), engine::Input::GetKeyUp(zoomKey)};
+    zoomed = NextZoomed(zoomed, key, holdToZoom, sprinting, blocked);
+    if (const std::optional<float> target = ZoomTarget(zoomed, sprinting, fov, zoomFOV))
+        EaseFieldOfView(playerCamera.Get(), *target, zoomStepTime, frameTime);
 }
 
 void FirstPersonController::Sprint(float frameTime) {
     const bool wasSprinting = sprinting;
     if (sprinting) {
         zoomed = false;
-        if (engine::Camera* camera = playerCamera.Get())
-            camera->fieldOfView =
-                Ease(camera->fieldOfView, sprintFOV, sprintFOVStepTime, frameTime);
+        EaseFieldOfView(playerCamera.Get(), sprintFOV, sprintFOVStepTime, frameTime);
         if (!unlimitedSprint) {
             sprintTimeLeft -= frameTime;
             if (sprintTimeLeft <= 0.0f) {
@@ -267,8 +213,7 @@ void FirstPersonController::Sprint(float frameTime) {
         sprintCooldown = sprintCooldownStart;
     }
     if (useSprintBar && !unlimitedSprint)
-        if (engine::Image* bar = sprintBar.Get())
-            bar->transform().localScale = {sprintTimeLeft / sprintDuration, 1.0f, 1.0f};
+        ShowSprintTimeLeft(sprintBar.Get(), sprintTimeLeft, sprintDuration);
 }
 
 void FirstPersonController::Crouch(bool blocked) {
@@ -330,21 +275,13 @@ void FirstPersonController::ProbeGround() {
 }
 
 void FirstPersonController::ApplyHeadBob(float frameTime) {
-    engine::Transform* j = joint.Get();
     if (walking) {
-        if (sprinting)
-            bobTimer += frameTime * (bobSpeed + sprintSpeed);
-        else if (crouched)
-            bobTimer += frameTime * bobSpeed * speedReduction;
-        else
-            bobTimer += frameTime * bobSpeed;
-        if (j) j->localPosition = jointRestPosition + std::sin(bobTimer) * bobAmount;
+        const BobTuning tuning{bobSpeed, bobAmount, sprintSpeed, speedReduction};
+        bobTimer += frameTime * BobRate(sprinting, crouched, tuning);
+        BobJoint(joint.Get(), jointRestPosition, bobTimer, tuning);
     } else {
         bobTimer = 0.0f;
-        if (j)
-            for (int axis = 0; axis < 3; ++axis)
-                j->localPosition[axis] =
-                    Ease(j->localPosition[axis], jointRestPosition[axis], bobSpeed, frameTime);
+        SettleJoint(joint.Get(), jointRestPosition, bobSpeed, frameTime);
     }
 }
 
@@ -373,20 +310,17 @@ void FirstPersonController::Move(float stepTime) {
         if (change.x != 0.0f || change.z != 0.0f) {
             sprinting = true;
             if (crouched) ToggleCrouch();
-            if (hideBarWhenFull && !unlimitedSprint) AddBarOpacity(kBarFadeInRate * stepTime);
+            if (hideBarWhenFull && !unlimitedSprint)
+                FadeSprintBarIn(sprintBarGroup.Get(), stepTime);
         }
         if (body) body->AddForce(change, engine::ForceMode::VelocityChange);
     } else {
         sprinting = false;
         if (hideBarWhenFull && sprintTimeLeft == sprintDuration)
-            AddBarOpacity(-kBarFadeOutRate * stepTime);
+            FadeSprintBarOut(sprintBarGroup.Get(), stepTime);
         const glm::vec3 change = VelocityChangeTowards(h, v, walkSpeed);
         if (body) body->AddForce(change, engine::ForceMode::VelocityChange);
     }
-}
-
-void FirstPersonController::AddBarOpacity(float amount) {
-    if (engine::CanvasGroup* group = sprintBarGroup.Get()) group->SetAlpha(group->alpha() + amount);
 }
 
 }  // namespace encore

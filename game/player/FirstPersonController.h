@@ -1,6 +1,8 @@
 // The player's body in a level: turns the body and tilts the camera from the
 // touch look deltas, walks it by physics from the on-screen joystick, and adds
 // sprint with a stamina bar, zoom, jump, crouch and a head bob on keys.
+// It holds the settings and the order of the rules, and moves the body itself;
+// the view's rules are in FirstPersonCamera, the crosshair and bar in SprintHud.
 #pragma once
 
 #include <memory>
@@ -30,12 +32,11 @@ class FirstPersonController : public engine::Component {
   public:
     /// The ground probe's reach below the bottom half of the body.
     static constexpr float kGroundProbeLength = 0.75f;
-    /// Opacity per second the bar gains while a sprint pushes the body, and loses once full.
-    static constexpr float kBarFadeInRate = 5.0f;
-    static constexpr float kBarFadeOutRate = 3.0f;
 
     engine::Ref<engine::Camera> playerCamera;
     float fov = 60.0f;
+    /// The designer's look sense and speed; the player's "invert look" and
+    /// look sensitivity act on the look input (CameraTouchRotator).
     bool invertCamera = false;
     bool cameraCanMove = true;
     float mouseSensitivity = 2.0f;
@@ -109,7 +110,6 @@ class FirstPersonController : public engine::Component {
     void Move(float stepTime);
     /// The horizontal velocity change that brings the body to `speed` along the stick.
     glm::vec3 VelocityChangeTowards(float h, float v, float speed) const;
-    void AddBarOpacity(float amount);
 
     engine::Ref<engine::Rigidbody> rigidBody;
     float yawAngle = 0.0f;

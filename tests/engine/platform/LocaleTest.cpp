@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,21 +31,37 @@ class PlatformLocales : public ::testing::Test {
     ScopedEnv env;
 };
 
-TEST(DecimalSeparator, ByLanguageAndTheCountriesThatDiffer) {
-    struct Case {
-        LocaleName locale;
-        char separator;
-    };
-    const Case cases[] = {
-        {{"en", "US"}, '.'}, {{"en", "GB"}, '.'}, {{"en", ""}, '.'},   {{"ja", "JP"}, '.'},
-        {{"de", "DE"}, ','}, {{"de", ""}, ','},   {{"fr", "CA"}, ','}, {{"pt", "BR"}, ','},
-        {{"ru", "RU"}, ','}, {{"de", "CH"}, '.'}, {{"es", "ES"}, ','}, {{"es", "MX"}, '.'},
-        {{"en", "ZA"}, ','}, {{"", ""}, '.'},
-    };
-    for (const Case& c : cases) {
+struct SeparatorCase {
+    LocaleName locale;
+    char separator;
+};
+
+void ExpectSeparators(std::initializer_list<SeparatorCase> cases) {
+    for (const SeparatorCase& c : cases) {
         SCOPED_TRACE(c.locale.language + "_" + c.locale.country);
         EXPECT_EQ(engine::DecimalSeparator(c.locale), c.separator);
     }
+}
+
+TEST(DecimalSeparator, MostCountriesWriteAsTheirLanguageDoes) {
+    ExpectSeparators({{{"en", "US"}, '.'},
+                      {{"en", "GB"}, '.'},
+                      {{"ja", "JP"}, '.'},
+                      {{"de", "DE"}, ','},
+                      {{"de", "AT"}, ','},
+                      {{"fr", "CA"}, ','},
+                      {{"pt", "BR"}, ','},
+                      {{"ru", "RU"}, ','},
+                      {{"es", "ES"}, ','}});
+}
+
+TEST(DecimalSeparator, SomeCountriesWriteOtherwiseThanTheirLanguage) {
+    // Swiss German and Mexican Spanish write a dot, South African English a comma.
+    ExpectSeparators({{{"de", "CH"}, '.'}, {{"es", "MX"}, '.'}, {{"en", "ZA"}, ','}});
+}
+
+TEST(DecimalSeparator, ALanguageAloneOrNoneAtAll) {
+    ExpectSeparators({{{"de", ""}, ','}, {{"en", ""}, '.'}, {{"", ""}, '.'}, {{"xx", "YY"}, '.'}});
 }
 
 TEST_F(PlatformLocales, ComeFromLangThenLanguage) {

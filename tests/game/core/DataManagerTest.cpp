@@ -1,16 +1,15 @@
-// The saved settings on disk: defaults on a first run, a save that survives a
-// restart, crash-safe writes, and save files that cannot be used.
+// The save on disk beyond the rules it shares with the settings file
+// (DataManagerFilesTest): a replace that fails, another copy of the game
+// holding the lock, leftovers of a killed save, volumes the game cannot play,
+// reloading and deleting, and a run without a data folder.
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -45,117 +44,6 @@ void ExpectDefaults(const GameData& record) {
     EXPECT_FALSE(record.isTutorialFinished);
 }
 
-TEST_F(DataManagerTest, FirstRunUsesDefaultsAndWritesNothing) {
-    auto game = StartGame();
-    DataManager* manager = AddManager<DataManager>("Data");
-    ExpectDefaults(manager->gameDataSave);
-    EXPECT_FALSE(manager->hasLoaded);
-    EXPECT_FALSE(manager->SaveFileExists());
-    game->Frames(5);
-    EXPECT_EQ(FolderEntries(data.path()), std::vector<std::string>{})
-        << "nothing is written unasked";
-}
-
-TEST_F(DataManagerTest, SavedSettingsAreReadBackByTheNextRun) {
-    struct Case {
-        float volume;
-        bool tutorial;
-    };
-    for (const Case& c : {Case{0.3f, true}, Case{0.0f, false}, Case{1.0f, true}}) {
-        SCOPED_TRACE(c.volume);
-        {
-            auto game = StartGame();
-            DataManager* manager = AddManager<DataManager>("Data");
-            EXPECT_EQ(manager->SavePath(),
-                      engine::Application().persistentDataPath + "/GameData.xml");
-            EXPECT_EQ(manager->SavePath(), SaveFile());
-            manager->gameDataSave.audio.musicVolume = c.volume;
-            manager->gameDataSave.isTutorialFinished = c.tutorial;
-            game->Log();
-            manager->SaveData();
-            std::vector<engine::LogLine> lines = game->LogLines();
-            ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(lines[0].level, engine::LogLevel::Info) << lines[0].text;
-            EXPECT_TRUE(manager->SaveFileExists());
-            EXPECT_EQ(ReadFile(SaveFile()), encore::WriteGameDataXml(manager->gameDataSave));
-            EXPECT_EQ(FolderEntries(data.path()),
-                      (std::vector<std::string>{"GameData.xml", "GameData.xml.lock"}))
-                << "no temporary file is left behind";
-        }
-        auto game = StartGame();
-        DataManager* manager = AddManager<DataManager>("Data");
-        EXPECT_TRUE(manager->hasLoaded);
-        EXPECT_EQ(manager->gameDataSave.audio.musicVolume, c.volume);
-        EXPECT_EQ(manager->gameDataSave.isTutorialFinished, c.tutorial);
-    }
-}
-
-// Files written by this process may grow to `bytes` while it lives; a write past
-// that fails (EFBIG) instead of stopping the process.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
-    }
-
-  private:
-    rlimit saved{};
-    void (*previous)(int) = nullptr;
-};
-
-TEST_F(DataManagerTest, FailedSaveKeepsTheOldFile) {
-    struct Case {
-        const char* name;
-        std::function<void()> breakSave;
-        std::vector<std::string> entries;  // the data folder after the failed save
-    };
-    std::unique_ptr<FileSizeLimit> limit;
-    const Case cases[] = {
-        // No one, root included, can open a folder as the lock file.
-        {"the lock cannot be taken",
-         [&] { fs::create_directory(SaveFile() + ".lock"); },
-         {"GameData.xml", "GameData.xml.lock"}},
-        {"the temporary file cannot be written",
-         [&] { limit = std::make_unique<FileSizeLimit>(16); },
-         {"GameData.xml", "GameData.xml.lock"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(data.path());
-        fs::create_directories(data.path());
-        auto game = StartGame();
-        DataManager* manager = AddManager<DataManager>("Data");
-        manager->gameDataSave.audio.musicVolume = 0.3f;
-        manager->SaveData();
-        const std::string before = ReadFile(SaveFile());
-        ASSERT_FALSE(before.empty());
-        fs::remove(SaveFile() + ".lock");
-
-        c.breakSave();
-        game->Log();
-        manager->gameDataSave.audio.musicVolume = 0.9f;
-        manager->gameDataSave.isTutorialFinished = true;
-        manager->SaveData();
-        limit.reset();
-
-        std::vector<engine::LogLine> lines = game->LogLines();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
-        EXPECT_NE(lines[0].text.find("not saved"), std::string::npos) << lines[0].text;
-        EXPECT_EQ(ReadFile(SaveFile()), before);
-        EXPECT_EQ(FolderEntries(data.path()), c.entries) << "no temporary file is left behind";
-        EXPECT_EQ(manager->gameDataSave.audio.musicVolume, 0.9f) << "the settings in memory stay";
-    }
-}
-
 TEST_F(DataManagerTest, FailedReplaceLeavesNoTemporaryFile) {
     auto game = StartGame();
     DataManager* manager = AddManager<DataManager>("Data");
@@ -172,45 +60,6 @@ TEST_F(DataManagerTest, FailedReplaceLeavesNoTemporaryFile) {
     EXPECT_EQ(FolderEntries(data.path()),
               (std::vector<std::string>{"GameData.xml", "GameData.xml.lock"}));
     EXPECT_EQ(FolderEntries(SaveFile()), std::vector<std::string>{"keep"});
-}
-
-TEST_F(DataManagerTest, ALinkedSaveFileIsWrittenThroughToItsTarget) {
-    struct Case {
-        const char* name;
-        std::string linkText;  // what GameData.xml points at
-        std::string target;    // the file that ends up written
-    };
-    const std::string elsewhere = data.path() + "/elsewhere";
-    const Case cases[] = {
-        {"an absolute link", elsewhere + "/real.xml", elsewhere + "/real.xml"},
-        {"a relative link", "elsewhere/real.xml", elsewhere + "/real.xml"},
-        {"a link to a link", "elsewhere/hop.xml", elsewhere + "/real.xml"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(data.path());
-        fs::create_directories(elsewhere);
-        GameData old;
-        old.audio.musicVolume = 0.2f;
-        WriteFile(elsewhere + "/real.xml", encore::WriteGameDataXml(old));
-        fs::create_symlink("real.xml", elsewhere + "/hop.xml");
-        fs::create_symlink(c.linkText, SaveFile());
-
-        auto game = StartGame();
-        DataManager* manager = AddManager<DataManager>("Data");
-        ASSERT_TRUE(manager->hasLoaded);
-        EXPECT_EQ(manager->gameDataSave.audio.musicVolume, 0.2f) << "read through the link";
-        manager->gameDataSave.audio.musicVolume = 0.6f;
-        manager->SaveData();
-
-        EXPECT_TRUE(fs::is_symlink(SaveFile())) << "the link stays a link";
-        EXPECT_EQ(fs::read_symlink(SaveFile()).string(), c.linkText);
-        EXPECT_EQ(ReadFile(c.target), encore::WriteGameDataXml(manager->gameDataSave));
-        EXPECT_EQ(FolderEntries(elsewhere),
-                  (std::vector<std::string>{"hop.xml", "real.xml", "real.xml.lock"}));
-        EXPECT_EQ(FolderEntries(data.path()),
-                  (std::vector<std::string>{"GameData.xml", "elsewhere"}));
-    }
 }
 
 TEST_F(DataManagerTest, ASaveWaitsForAnotherCopyOfTheGameAndSkipsPastAShortWait) {
@@ -330,40 +179,6 @@ TEST_F(DataManagerTest, AVolumeSetOutOfRangeIsNeverWritten) {
             << text;
         EXPECT_EQ(manager->gameDataSave.audio.musicVolume, std::stof(c.written))
             << "what is kept is what was written";
-    }
-}
-
-TEST_F(DataManagerTest, UnusableFileIsMovedAsideAndDefaultsAreUsed) {
-    struct Case {
-        const char* name;
-        std::string content;
-    };
-    const Case cases[] = {
-        {"empty", ""},
-        {"not XML", "this is not a save file"},
-        {"no GameData",
-         "<?xml version=\"1.0\"?>\n<Settings><musicVolume>0.2</musicVolume></Settings>"},
-        {"a bad value",
-         "<GameData><audio><musicVolume>loud</musicVolume></audio>"
-         "<isTutorialFinished>true</isTutorialFinished></GameData>"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(data.path());
-        fs::create_directories(data.path());
-        WriteFile(SaveFile(), c.content);
-
-        auto game = StartGame();
-        DataManager* manager = AddManager<DataManager>("Data");
-        std::vector<engine::LogLine> lines = game->LogLines();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
-        EXPECT_NE(lines[0].text.find(SaveFile() + ".bad"), std::string::npos) << lines[0].text;
-        ExpectDefaults(manager->gameDataSave);
-        EXPECT_FALSE(manager->hasLoaded);
-        EXPECT_FALSE(manager->SaveFileExists());
-        EXPECT_EQ(FolderEntries(data.path()), std::vector<std::string>{"GameData.xml.bad"});
-        EXPECT_EQ(ReadFile(SaveFile() + ".bad"), c.content);
     }
 }
 
