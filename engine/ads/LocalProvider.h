@@ -1,14 +1,15 @@
 // The shipped advert provider: house adverts the game draws itself (a banner
 // strip, a full-screen interstitial with a close button, a rewarded video with
 // a countdown), loaded after a short delay and failing to load when offline.
-// Its settings and what its adverts say and show come from assets/ads.json;
-// HouseAdArt draws them.
+// Its settings and what its adverts say and show come from assets/ads.json
+// (AdsSettings); HouseAdArt draws them.
 #pragma once
 
 #include <functional>
 #include <set>
 #include <string>
 
+#include "engine/ads/AdsSettings.h"
 #include "engine/ads/HouseAdArt.h"
 #include "engine/ads/Provider.h"
 #include "engine/render/Gui.h"
@@ -18,29 +19,6 @@ struct ApplicationState;
 }
 
 namespace engine::ads {
-
-/// The provider's settings; the defaults hold when assets/ads.json is absent.
-struct AdsSettings {
-    std::string bannerUnit;
-    std::string interstitialUnit;
-    std::string rewardedUnit;
-    bool testMode = true;
-    bool offline = false;       ///< every load fails as without a network
-    bool failLoads = false;     ///< every load fails as with no advert to show
-    float loadDelay = 0.5f;     ///< unscaled seconds an advert takes to load
-    float rewardedSeconds = 5;  ///< unscaled seconds a rewarded video plays
-    /// What the adverts say and show: "headline", "body", "callToAction",
-    /// "bannerText" and "picture" (an image asset) in the file.
-    HouseContent house;
-
-    /// The settings file, in the asset folder.
-    static constexpr const char* kFileName = "ads.json";
-
-    /// Reads the settings file of an asset folder. An absent file gives the
-    /// defaults and no error; a file that cannot be used gives the defaults
-    /// and `error`, one line naming it.
-    static AdsSettings Load(const std::string& assetsFolder, std::string& error);
-};
 
 class LocalProvider : public Provider {
   public:

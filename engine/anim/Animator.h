@@ -12,36 +12,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
-#include "engine/model/AnimationClip.h"
 
 namespace engine {
 
-/// A controller file (assets/animators/NAME.json):
-/// {"default": "Idle", "states": [{"name": "Idle", "clip": "models/a.glb#Idle", "loop": true},
-///                                {"name": "Dance", "clip": "models/a.glb#Dance", "exit": "Idle"}]}
-/// "loop" is false and "exit" empty when left out. A file with bad JSON, an
-/// unknown key, a clip that cannot be loaded, a missing or unknown default
-/// or an exit to an unknown state is refused whole, with one line naming it.
-struct AnimatorController {
-    std::string assetPath;
-    struct State {
-        std::string name;
-        int hash = 0;
-        std::shared_ptr<AnimationClip> clip;
-        bool loop = false;
-        std::string exit;  ///< state to cross-fade to when a non-looping clip ends ("" = hold)
-    };
-    std::vector<State> states;
-    std::string defaultState;
-
-    const State* Find(int hash) const;
-    static std::shared_ptr<AnimatorController> LoadAsset(std::string_view path, std::string& error);
-    /// Fills `out` from a controller file's text; returns "" or what is wrong.
-    static std::string Read(std::string_view text, AnimatorController& out);
-};
+struct AnimatorPlayback;
 
 class Animator : public Component {
   public:
@@ -85,7 +62,6 @@ class Animator : public Component {
 
   private:
     friend class AnimationSystem;
-    struct Playback;
     /// Makes the playback for the controller (entering its default state);
     /// false when there is no controller.
     bool EnsurePlayback();
@@ -96,7 +72,7 @@ class Animator : public Component {
     void Advance(float seconds);
     /// Writes the pose now showing to the nodes' transforms.
     void ApplyPose();
-    std::shared_ptr<Playback> playback;
+    std::shared_ptr<AnimatorPlayback> playback;
 };
 
 }  // namespace engine

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BulletLinks.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/Project.h"
 
 namespace engine {
 namespace {
@@ -19,24 +17,6 @@ namespace {
 // Contact points closer than this count as touching (Bullet keeps points a
 // little apart before it drops them).
 constexpr float kTouching = 1e-3f;
-// An endless ray reaches this far: the level is far smaller, and floats keep
-// distances along it accurate to about a millimetre.
-constexpr float kLongestRay = 1e4f;
-
-btVector3 ToBt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 ToGlm(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-btTransform ToBt(const PhysicsSystem::Pose& p) {
-    return btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w),
-                       ToBt(p.position));
-}
-PhysicsSystem::Pose ToPose(const btTransform& t) {
-    btQuaternion q = t.getRotation();
-    return {ToGlm(t.getOrigin()), glm::quat(q.w(), q.x(), q.y(), q.z())};
-}
 
 PhysicsSystem::Pose ObjectPose(const Transform& t) {
     return {t.position(), t.rotation()};
@@ -49,21 +29,6 @@ PhysicsSystem::Pose ColliderPose(const Collider& c) {
 PhysicsSystem::Pose Relative(const PhysicsSystem::Pose& frame, const PhysicsSystem::Pose& world) {
     glm::quat inverse = glm::conjugate(frame.rotation);
     return {inverse * (world.position - frame.position), inverse * world.rotation};
-}
-
-/// The collider behind a shape of a collision object (child `child` of a compound).
-const Collider* ColliderOf(const btCollisionObject* object, int child) {
-    const btCollisionShape* shape = object ? object->getCollisionShape() : nullptr;
-    if (shape && shape->isCompound()) {
-        auto* compound = static_cast<const btCompoundShape*>(shape);
-        if (child < 0 || child >= compound->getNumChildShapes()) return nullptr;
-        shape = compound->getChildShape(child);
-    }
-    return shape ? static_cast<const Collider*>(shape->getUserPointer()) : nullptr;
-}
-
-Rigidbody* BodyOfObject(const btCollisionObject* object) {
-    return static_cast<Rigidbody*>(object->getUserPointer());
 }
 
 /// The collision group of a layer: its bit (none for a layer out of range,
@@ -511,153 +476,6 @@ void PhysicsSystem::Dispatch(const std::vector<Event>& events) {
             }
         }
     }
-}
-
-bool PhysicsSystem::QueryAccepts(const Collider* c, LayerMask mask,
-                                 QueryTriggerInteraction triggers) const {
-    if (!c) return false;
-    int layer = c->gameObject().layer;
-    if (layer == LayerMask::kIgnoreRaycastLayer || !mask.Contains(layer)) return false;
-    if (c->isTrigger) {
-        if (triggers == QueryTriggerInteraction::Ignore) return false;
-        if (triggers == QueryTriggerInteraction::UseGlobal && !CurrentProject()->queriesHitTriggers)
-            return false;
-    }
-    return true;
-}
-
-namespace {
-
-/// `object` is what Bullet hit: its user pointer is the collider's body, the
-/// one attachedRigidbody() would find (the world was synced just before).
-void FillHit(RaycastHit& hit, const Collider* c, const btCollisionObject* object,
-             const glm::vec3& point, const glm::vec3& normal, float distance) {
-    auto* collider = const_cast<Collider*>(c);
-    hit.collider = collider;
-    hit.gameObject = &collider->gameObject();
-    hit.point = point;
-    float length = glm::length(normal);
-    hit.normal = length > 0.0f ? normal / length : normal;
-    hit.distance = distance;
-    hit.rigidbody = BodyOfObject(object);
-}
-
-/// The layers a query on `mask` can hit, as its broadphase filter.
-int QueryLayers(LayerMask mask) {
-    return mask.value & ~(1 << LayerMask::kIgnoreRaycastLayer);
-}
-
-}  // namespace
-
-bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                            LayerMask mask, RaycastHit& hit, QueryTriggerInteraction triggers) {
-    float length = glm::length(direction);
-    const int layers = QueryLayers(mask);
-    if (!(length > 0.0f) || !(maxDistance > 0.0f) || layers == 0) return false;
-    Sync(layers);
-    float reach = std::min(maxDistance, kLongestRay);
-    glm::vec3 to = origin + direction / length * reach;
-
-    // The broadphase leaves out the layers off the mask; a body's compound
-    // may mix layers, and triggers are hit or not by the query's choice, so
-    // each shape is still asked.
-    struct Closest : btCollisionWorld::RayResultCallback {
-        const PhysicsSystem* physics = nullptr;
-        LayerMask mask;
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
-        const Collider* collider = nullptr;
-        btVector3 normal;
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool worldNormal) override {
-            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            const Collider* c = ColliderOf(r.m_collisionObject, child);
-            if (!physics->QueryAccepts(c, mask, triggers)) return m_closestHitFraction;
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
-            collider = c;
-            normal = worldNormal
-                         ? r.m_hitNormalLocal
-                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            return r.m_hitFraction;
-        }
-    } result;
-    result.physics = this;
-    result.mask = mask;
-    result.triggers = triggers;
-    result.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
-    result.m_collisionFilterMask = layers;
-    dynamics->rayTest(ToBt(origin), ToBt(to), result);
-    if (!result.collider) return false;
-    float f = result.m_closestHitFraction;
-    FillHit(hit, result.collider, result.m_collisionObject, origin + (to - origin) * f,
-            ToGlm(result.normal), reach * f);
-    return true;
-}
-
-bool PhysicsSystem::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                               float maxDistance, LayerMask mask, RaycastHit& hit,
-                               QueryTriggerInteraction triggers) {
-    float length = glm::length(direction);
-    const int layers = QueryLayers(mask);
-    if (!(length > 0.0f) || !(maxDistance > 0.0f) || !(radius > 0.0f) || layers == 0) return false;
-    Sync(layers);
-    float reach = std::min(maxDistance, kLongestRay);
-    glm::vec3 to = origin + direction / length * reach;
-
-    struct Closest : btCollisionWorld::ConvexResultCallback {
-        const PhysicsSystem* physics = nullptr;
-        LayerMask mask;
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
-        const Collider* collider = nullptr;
-        const btCollisionObject* object = nullptr;
-        btVector3 point, normal;
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
-                                 bool worldNormal) override {
-            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            const Collider* c = ColliderOf(r.m_hitCollisionObject, child);
-            if (!physics->QueryAccepts(c, mask, triggers)) return m_closestHitFraction;
-            m_closestHitFraction = r.m_hitFraction;
-            collider = c;
-            object = r.m_hitCollisionObject;
-            point = r.m_hitPointLocal;
-            normal = worldNormal ? r.m_hitNormalLocal
-                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                       r.m_hitNormalLocal;
-            return r.m_hitFraction;
-        }
-    } result;
-    result.physics = this;
-    result.mask = mask;
-    result.triggers = triggers;
-    result.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
-    result.m_collisionFilterMask = layers;
-    btSphereShape sphere(radius);
-    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-    btTransform until(btQuaternion::getIdentity(), ToBt(to));
-    dynamics->convexSweepTest(&sphere, from, until, result);
-    if (!result.collider) return false;
-    float f = result.m_closestHitFraction;
-    FillHit(hit, result.collider, result.object, ToGlm(result.point), ToGlm(result.normal),
-            reach * f);
-    return true;
-}
-
-// The static queries: the running engine's physics, or nothing to hit.
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                      LayerMask layerMask, RaycastHit& hit, QueryTriggerInteraction triggers) {
-    PhysicsSystem* p = PhysicsSystem::Current();
-    return p && p->Raycast(origin, direction, maxDistance, layerMask, hit, triggers);
-}
-
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                      float maxDistance) {
-    return Raycast(origin, direction, maxDistance, LayerMask::Everything(), hit);
-}
-
-bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                         float maxDistance, LayerMask layerMask, RaycastHit& hit,
-                         QueryTriggerInteraction triggers) {
-    PhysicsSystem* p = PhysicsSystem::Current();
-    return p && p->SphereCast(origin, radius, direction, maxDistance, layerMask, hit, triggers);
 }
 
 }  // namespace engine

@@ -64,6 +64,7 @@ class PhysicsSystem : public Subsystem {
     /// Carries moved Transforms into the world.
     void SyncTransforms();
 
+    // The queries (PhysicsQueries.cpp); Physics.h says what they see.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  LayerMask mask, RaycastHit& hit, QueryTriggerInteraction triggers);
     bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
@@ -125,7 +126,6 @@ class PhysicsSystem : public Subsystem {
     void WriteBack();
     void CollectEvents(std::vector<Event>& events);
     void Dispatch(const std::vector<Event>& events);
-    bool QueryAccepts(const Collider* c, LayerMask mask, QueryTriggerInteraction triggers) const;
     Rigidbody* BodyOf(const Collider* c) const;
 
     World& world;

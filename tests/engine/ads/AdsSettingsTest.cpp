@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ads/Ads.h"
+#include "engine/ads/AdsSettings.h"
 #include "engine/ads/LocalProvider.h"
 #include "engine/core/Log.h"
 #include "tests/support/TestEngine.h"

@@ -1,8 +1,8 @@
 // The Animator on the test character: the default state from Start,
 // cross-fades (slerped half-way at half the duration, the duration measured
 // in the current state's length or in seconds, continuing from a blend under way), exit
-// states, held last poses, unknown states, controller files that are refused,
-// the fixed string hash and what automation reads.
+// states, held last poses, unknown states, the fixed string hash and what
+// automation reads.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -188,31 +188,6 @@ TEST_F(AnimatorTest, AnUnknownStateLogsOneLineAndChangesNothing) {
         EXPECT_NE(lines[0].find("Actor"), std::string::npos) << lines[0];
         EXPECT_EQ(animator->currentStateName(), "Idle");
         EXPECT_EQ(animator->transitionTargetName(), "Interact");
-    }
-}
-
-TEST_F(AnimatorTest, ControllerFilesThatAreWrongAreRefusedWithOneLineNamingThem) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"{\"default\": \"Idle\", ", "bad JSON"},
-        {R"({"default": "Idle", "states": [{"name": "Idle", "clip": "models/cast.glb#Nope"}]})",
-         "Nope"},
-        {R"({"states": [{"name": "Idle", "clip": "models/cast.glb#Idle"}]})", "default"},
-        {R"({"default": "Run", "states": [{"name": "Idle", "clip": "models/cast.glb#Idle"}]})",
-         "'Run'"},
-        {R"({"default": "Idle", "states": [
-            {"name": "Idle", "clip": "models/cast.glb#Idle", "exit": "Sleep"}]})",
-         "'Sleep'"},
-    };
-    int n = 0;
-    for (auto [text, reason] : cases) {
-        std::string path = "animators/bad" + std::to_string(n++) + ".json";
-        SCOPED_TRACE(path);
-        WriteText(path, text);
-        std::string error;
-        EXPECT_FALSE(engine::AnimatorController::LoadAsset(path, error));
-        EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
-        EXPECT_NE(error.find(reason), std::string::npos) << error;
-        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
 }
 

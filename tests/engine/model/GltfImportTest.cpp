@@ -1,7 +1,8 @@
 // Loading .glb models: the node tree in parent-first order and mirrored into
 // our axes, meshes with their sub-meshes and attributes, toon materials with
 // embedded textures, skins, clips; broken files are refused with one line and
-// a placeholder box stands in; ModelInstance builds a live object tree.
+// a placeholder box stands in; ModelInstance builds a live object tree. What a
+// hostile file is refused for: GltfValidationTest.
 #include <algorithm>
 #include <functional>
 
@@ -48,7 +49,7 @@ const engine::AnimationClip::Channel* FindChannel(const engine::AnimationClip& c
     return nullptr;
 }
 
-class ModelTest : public CastTest {
+class GltfImportTest : public CastTest {
   protected:
     std::shared_ptr<Model> Load() {
         std::string error;
@@ -58,7 +59,7 @@ class ModelTest : public CastTest {
     }
 };
 
-TEST_F(ModelTest, NodesComeParentsFirstAndMirroredIntoOurAxes) {
+TEST_F(GltfImportTest, NodesComeParentsFirstAndMirroredIntoOurAxes) {
     auto model = Load();
     ASSERT_TRUE(model);
     ASSERT_EQ(model->nodes.size(), 4u);
@@ -92,7 +93,7 @@ TEST_F(ModelTest, NodesComeParentsFirstAndMirroredIntoOurAxes) {
     EXPECT_EQ(body.skin, 0);
 }
 
-TEST_F(ModelTest, MeshesKeepTheirPrimitivesAttributesAndFrontFaces) {
+TEST_F(GltfImportTest, MeshesKeepTheirPrimitivesAttributesAndFrontFaces) {
     auto model = Load();
     ASSERT_TRUE(model);
     ASSERT_EQ(model->meshes.size(), 1u);
@@ -130,7 +131,7 @@ TEST_F(ModelTest, MeshesKeepTheirPrimitivesAttributesAndFrontFaces) {
     ExpectNear(mesh.weights[0], glm::vec4(0.75f, 0.25f, 0, 0));
 }
 
-TEST_F(ModelTest, MaterialsAreToonWithOutlineAndTheEmbeddedTexture) {
+TEST_F(GltfImportTest, MaterialsAreToonWithOutlineAndTheEmbeddedTexture) {
     auto model = Load();
     ASSERT_TRUE(model);
     ASSERT_EQ(model->meshMaterials.size(), 1u);
@@ -156,7 +157,7 @@ TEST_F(ModelTest, MaterialsAreToonWithOutlineAndTheEmbeddedTexture) {
               std::vector<uint8_t>(std::begin(TestCast::kTexture), std::end(TestCast::kTexture)));
 }
 
-TEST_F(ModelTest, SkinsNameTheirJointsAndMirroredInverseBindMatrices) {
+TEST_F(GltfImportTest, SkinsNameTheirJointsAndMirroredInverseBindMatrices) {
     auto model = Load();
     ASSERT_TRUE(model);
     ASSERT_EQ(model->skins.size(), 1u);
@@ -171,7 +172,7 @@ TEST_F(ModelTest, SkinsNameTheirJointsAndMirroredInverseBindMatrices) {
     ExpectNear(skin.inverseBindMatrices[1][3], glm::vec4(h[0], -1.5f, -0.55f, 1));
 }
 
-TEST_F(ModelTest, ClipsHaveTheirLengthsAndSampleTheirKeysInOurAxes) {
+TEST_F(GltfImportTest, ClipsHaveTheirLengthsAndSampleTheirKeysInOurAxes) {
     auto model = Load();
     ASSERT_TRUE(model);
     ASSERT_EQ(model->clips.size(), 3u);
@@ -219,7 +220,7 @@ TEST_F(ModelTest, ClipsHaveTheirLengthsAndSampleTheirKeysInOurAxes) {
     EXPECT_NE(error.find("models/cast.glb#Nope"), std::string::npos) << error;
 }
 
-TEST_F(ModelTest, ModelInstanceBuildsTheLiveNodeTreeWithRenderers) {
+TEST_F(GltfImportTest, ModelInstanceBuildsTheLiveNodeTreeWithRenderers) {
     auto model = Load();
     ASSERT_TRUE(model);
     engine::GameObject* actor = Spawn("Actor", "models/cast.glb");
@@ -253,7 +254,7 @@ TEST_F(ModelTest, ModelInstanceBuildsTheLiveNodeTreeWithRenderers) {
     EXPECT_EQ(te->Log(), std::vector<std::string>{});
 }
 
-TEST_F(ModelTest, BrokenFilesAreRefusedWithOneLineAndAPlaceholderBox) {
+TEST_F(GltfImportTest, BrokenFilesAreRefusedWithOneLineAndAPlaceholderBox) {
     std::vector<uint8_t> good = TestCastGlb();
     WriteFile(AssetFile("models/truncated.glb"),
               std::vector<uint8_t>(good.begin(), good.begin() + good.size() * 6 / 10));
@@ -282,125 +283,6 @@ TEST_F(ModelTest, BrokenFilesAreRefusedWithOneLineAndAPlaceholderBox) {
         ExpectNear(renderer->sharedMaterials[0]->GetColor("_BaseColor"), glm::vec4(1, 0, 1, 1));
     }
     te->Frames(2);  // the game goes on
-    EXPECT_EQ(te->Log(), std::vector<std::string>{});
-}
-
-/// A hostile change to the test character, and what the refusal names.
-struct HostileCase {
-    const char* name;
-    std::function<void(GlbBuilder&)> change;
-    std::function<void(std::vector<uint8_t>&)> patch;  ///< on the packed bytes; may be empty
-    const char* error;
-};
-
-uint32_t ReadLe32(const std::vector<uint8_t>& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-void WriteLe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-int ImageView(GlbBuilder& b) {
-    return b.gltf["images"][0]["bufferView"].get<int>();
-}
-
-TEST_F(ModelTest, HostileFilesAreRefusedBeforeTheirDataIsRead) {
-    const std::vector<HostileCase> cases = {
-        {"image view longer than the buffer",
-         [](GlbBuilder& b) { b.gltf["bufferViews"][ImageView(b)]["byteLength"] = 1000000; },
-         nullptr, "(1000000 bytes from"},
-        {"image view starting past the buffer",
-         [](GlbBuilder& b) { b.gltf["bufferViews"][ImageView(b)]["byteOffset"] = 1ull << 40; },
-         nullptr, "reaches past the end of buffer 0"},
-        {"view stride past the largest glTF allows",
-         [](GlbBuilder& b) { b.gltf["bufferViews"][0]["byteStride"] = 256; }, nullptr,
-         "byteStride"},
-        {"accessor longer than its view",
-         [](GlbBuilder& b) { b.gltf["accessors"][0]["count"] = 1000; }, nullptr,
-         "accessor 0 reaches past the end of its buffer"},
-        {"accessor count that wraps",
-         [](GlbBuilder& b) { b.gltf["accessors"][0]["count"] = 1ull << 62; }, nullptr,
-         "accessor 0 reaches past the end of its buffer"},
-        {"accessor offset past its view",
-         [](GlbBuilder& b) { b.gltf["accessors"][1]["byteOffset"] = 1ull << 40; }, nullptr,
-         "accessor 1 reaches past the end of its buffer"},
-        {"zeros accessor of a huge count",
-         [](GlbBuilder& b) {
-             b.gltf["accessors"][0].erase("bufferView");
-             b.gltf["accessors"][0]["count"] = 1ull << 40;
-         },
-         nullptr, "accessor 0 has 1099511627776 elements"},
-        {"attribute accessor that does not exist",
-         [](GlbBuilder& b) { b.gltf["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = 999; },
-         nullptr, "NORMAL uses accessor 999 that does not exist"},
-        {"skin joint that does not exist",
-         [](GlbBuilder& b) {
-             b.gltf["skins"][0]["joints"] = {2, 99};
-         },
-         nullptr, "skin 0: joint node 99 does not exist"},
-        {"fewer inverse bind matrices than joints",
-         [](GlbBuilder& b) {
-             b.gltf["skins"][0]["joints"] = {2, 0, 3};
-         },
-         nullptr, "skin 0: 2 inverse bind matrices for 3 joints"},
-        {"vertex joint past the skin's joints",
-         [](GlbBuilder& b) { b.gltf["skins"][0]["joints"] = {2}; }, nullptr,
-         "mesh 'BodyMesh' uses joint 1 of skin 0, which has 1"},
-        {"node tree deeper than any model",
-         [](GlbBuilder& b) {
-             for (int i = 0; i < 300; ++i)
-                 b.Add("nodes", {{"name", "Link"}, {"children", {b.gltf["nodes"].size() + 1}}});
-             b.Add("nodes", {{"name", "End"}});
-         },
-         nullptr, "levels deep"},
-        {"JSON nested deeper than any reader walks",
-         [](GlbBuilder& b) {
-             json deep = json::array();
-             for (int i = 0; i < 100; ++i)
-                 deep = json::array({deep});
-             b.gltf["extras"] = deep;
-         },
-         nullptr, "the JSON nests deeper than 64 levels"},
-        {"buffer that names a file outside the model",
-         [](GlbBuilder& b) {
-             b.gltf["buffers"].push_back({{"uri", "../../../../etc/hostname"}, {"byteLength", 4}});
-         },
-         nullptr, "a buffer names the outside file '../../../../etc/hostname'"},
-        {"BIN chunk longer than the file", nullptr,
-         [](std::vector<uint8_t>& bytes) {
-             size_t at = 20 + ReadLe32(bytes, 12);
-             WriteLe32(bytes, at, ReadLe32(bytes, at) + 8);
-         },
-         "the BIN chunk reaches past the end of the file"},
-        {"header longer than the file", nullptr,
-         [](std::vector<uint8_t>& bytes) { WriteLe32(bytes, 8, ReadLe32(bytes, 8) + 4); },
-         "the header claims"},
-    };
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const HostileCase& c = cases[i];
-        SCOPED_TRACE(c.name);
-        GlbBuilder b = TestCastBuilder();
-        if (c.change) c.change(b);
-        std::vector<uint8_t> bytes = b.Bytes();
-        if (c.patch) c.patch(bytes);
-        std::string path = "models/hostile" + std::to_string(i) + ".glb";
-        WriteFile(AssetFile(path), bytes);
-
-        std::string error;
-        EXPECT_FALSE(Model::LoadAsset(path, error));
-        EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
-        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-        te->Log();
-
-        engine::GameObject* actor = Spawn("Hostile", path);
-        auto lines = te->Log();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
-        EXPECT_TRUE(Descendant(*actor, "Placeholder"));
-    }
-    te->Frames(2);
     EXPECT_EQ(te->Log(), std::vector<std::string>{});
 }
 

@@ -16,7 +16,7 @@ using engine::Physics;
 using engine::QueryTriggerInteraction;
 using engine::RaycastHit;
 
-class PhysicsQueryTest : public PhysicsTest {
+class PhysicsQueriesTest : public PhysicsTest {
   protected:
     int Layer(const char* name) const { return LayerMask::NameToLayer(name); }
     engine::GameObject* LiveUnder(std::unique_ptr<engine::GameObject> o,
@@ -32,7 +32,7 @@ class PhysicsQueryTest : public PhysicsTest {
     }
 };
 
-TEST_F(PhysicsQueryTest, LayerMaskReadsNamesOrANumberAndRefusesUnknownLayers) {
+TEST_F(PhysicsQueriesTest, LayerMaskReadsNamesOrANumberAndRefusesUnknownLayers) {
     engine::ReadContext ctx;
     LayerMask mask;
     EXPECT_EQ(engine::Codec<LayerMask>::Read(engine::Json::parse(R"(["Character", "Player"])"),
@@ -50,7 +50,7 @@ TEST_F(PhysicsQueryTest, LayerMaskReadsNamesOrANumberAndRefusesUnknownLayers) {
     EXPECT_EQ(LayerMask::NameToLayer("Lava"), -1);
 }
 
-TEST_F(PhysicsQueryTest, RayHitsTheClosestColliderOnTheMaskAndSaysWhere) {
+TEST_F(PhysicsQueriesTest, RayHitsTheClosestColliderOnTheMaskAndSaysWhere) {
     Box("Near", {0, 0, 3});
     engine::GameObject* first = Box("First", {0, 0, 6}, glm::vec3(1), Layer("Character"));
     Box("Second", {0, 0, 10}, glm::vec3(1), Layer("Character"));
@@ -80,7 +80,7 @@ TEST_F(PhysicsQueryTest, RayHitsTheClosestColliderOnTheMaskAndSaysWhere) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 2.0f, LayerMask::Everything(), shortHit));
 }
 
-TEST_F(PhysicsQueryTest, TheIgnoreRaycastLayerIsNeverHit) {
+TEST_F(PhysicsQueriesTest, TheIgnoreRaycastLayerIsNeverHit) {
     Box("Hidden", {0, 0, 3}, glm::vec3(1), LayerMask::kIgnoreRaycastLayer);
     Box("Behind", {0, 0, 6});
     EXPECT_EQ(CastForward(LayerMask::Everything()), "Behind");
@@ -90,7 +90,7 @@ TEST_F(PhysicsQueryTest, TheIgnoreRaycastLayerIsNeverHit) {
                                      LayerMask::GetMask({"Ignore Raycast"}), hit));
 }
 
-TEST_F(PhysicsQueryTest, TriggersAreHitAsTheProjectSaysUnlessTheCallerChooses) {
+TEST_F(PhysicsQueriesTest, TriggersAreHitAsTheProjectSaysUnlessTheCallerChooses) {
     Box("Zone", {0, 0, 3}, glm::vec3(1), 0, true);
     Box("Wall", {0, 0, 6});
     struct Case {
@@ -108,7 +108,7 @@ TEST_F(PhysicsQueryTest, TriggersAreHitAsTheProjectSaysUnlessTheCallerChooses) {
     }
 }
 
-TEST_F(PhysicsQueryTest, SphereCastTouchesWhatAThinRayPassesBy) {
+TEST_F(PhysicsQueriesTest, SphereCastTouchesWhatAThinRayPassesBy) {
     // The box spans x 0.3 .. 1.3 and z 4.5 .. 5.5: a ray along z at x = 0
     // passes it, a sphere of radius 0.5 first touches its edge at x = 0.3,
     // when its centre is at z = 4.5 - sqrt(0.5^2 - 0.3^2) = 4.1 (Bullet rounds
@@ -122,11 +122,14 @@ TEST_F(PhysicsQueryTest, SphereCastTouchesWhatAThinRayPassesBy) {
     EXPECT_NEAR(hit.distance, 4.1f, 0.04f);
     EXPECT_NEAR(hit.point.x, 0.3f, 0.04f);
     EXPECT_NEAR(hit.point.z, 4.5f, 0.04f);
+    // Out of the box's edge, towards the sphere's centre at the touch.
+    EXPECT_NEAR(hit.normal.x, -0.6f, 0.05f);
+    EXPECT_NEAR(hit.normal.z, -0.8f, 0.05f);
     EXPECT_FALSE(
         Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 3.0f, LayerMask::Everything(), hit));
 }
 
-TEST_F(PhysicsQueryTest, AMovedTransformIsHitAtItsNewPlaceInTheSameFrame) {
+TEST_F(PhysicsQueriesTest, AMovedTransformIsHitAtItsNewPlaceInTheSameFrame) {
     for (bool withBody : {false, true}) {
         auto o = Object(withBody ? "Crate" : "Wall", {0, 0, 5});
         AddBox(*o);
@@ -146,7 +149,7 @@ TEST_F(PhysicsQueryTest, AMovedTransformIsHitAtItsNewPlaceInTheSameFrame) {
     }
 }
 
-TEST_F(PhysicsQueryTest, ALayerChangedInTheSameFrameMovesTheColliderInOrOutOfTheMask) {
+TEST_F(PhysicsQueriesTest, ALayerChangedInTheSameFrameMovesTheColliderInOrOutOfTheMask) {
     // A body whose compound mixes layers: its own box stays on Default, the
     // child's layer changes.
     auto cart = Object("Cart", {0, 0, 5});
@@ -192,7 +195,7 @@ TEST_F(PhysicsQueryTest, ALayerChangedInTheSameFrameMovesTheColliderInOrOutOfThe
     EXPECT_NEAR(cartObject->transform().position().z, 5.0f, 1e-4f);
 }
 
-TEST_F(PhysicsQueryTest, ColliderMovedThroughItsParentsIsHitWhereItNowIs) {
+TEST_F(PhysicsQueriesTest, ColliderMovedThroughItsParentsIsHitWhereItNowIs) {
     engine::GameObject* rig = Live(Object("Rig", {0, 0, 5}));
     auto arm = Object("Arm", {0, 0, 0});
     AddBox(*arm);
@@ -234,7 +237,7 @@ TEST_F(PhysicsQueryTest, ColliderMovedThroughItsParentsIsHitWhereItNowIs) {
     }
 }
 
-TEST_F(PhysicsQueryTest, AColliderMovedWhileQueriesLookedAtOtherLayersIsFoundWhereItNowIs) {
+TEST_F(PhysicsQueriesTest, AColliderMovedWhileQueriesLookedAtOtherLayersIsFoundWhereItNowIs) {
     engine::GameObject* target = Box("Target", {0, 0, 5}, glm::vec3(1), Layer("Character"));
     te->Frames(1);
     const LayerMask characters = LayerMask::GetMask({"Character"});
