@@ -133,6 +133,7 @@ const ValueOption kValueOptions[] = {
 [[nodiscard]] std::string Parse(int argc, char** argv, Options& o, std::string& help) {
     CLI::App app("Encore: runs the game in a window, or headless or offscreen for scripts.",
                  "encore");
+    app.set_help_flag("-h,--help", "lists these options, then exits");
     // Unknown words are refused below, in the game's own words.
     app.allow_extras();
     app.add_flag("--headless", o.headless,
