@@ -1,6 +1,7 @@
 // The game binary: parses the command line, starts the engine with the game's
 // components registered, and runs either the main loop or an automation script.
 #include <SDL.h>
+#include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,20 +24,6 @@
 #include "game/GameTypes.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: encore [--headless|--offscreen] [--fixed-dt S] [--screen WxH] [--touch]\n"
-    "              [--data-dir DIR] [--script FILE|-] [--assets DIR] [--msaa N] [--help]\n"
-    "  --headless      no window, no drawing, fixed clock (1/60 s per frame unless --fixed-dt)\n"
-    "  --offscreen     draws without a display (screenshots), fixed clock like --headless\n"
-    "  --fixed-dt S    seconds per frame of the fixed clock, above 0 and at most 1\n"
-    "  --screen WxH    the screen size the game sees (default 1920x1080)\n"
-    "  --touch         the screen takes touches, as a phone's (default: as the platform says)\n"
-    "  --data-dir DIR  where settings and the log are kept (default: the user's data folder)\n"
-    "  --script FILE   run an automation script ('-' reads standard input), then exit\n"
-    "  --assets DIR    the game's asset folder (default: found next to the binary)\n"
-    "  --msaa N        samples a pixel for anti-aliased edges, 0 to 16; 0 or 1: off (default:\n"
-    "                  4 on a GPU, off on a software rasteriser)\n";
 
 struct Options {
     bool headless = false;
@@ -81,62 +69,101 @@ bool ParseScreen(std::string_view text, int& width, int& height) {
            ParseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
 }
 
-// Returns an error message, or "" when the command line is good.
-[[nodiscard]] std::string Parse(int argc, char** argv, Options& o, bool& help) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        // An option's value; nothing when the next word is another option ("-" alone,
-        // standard input, is a value), so a forgotten value never swallows one.
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            std::string_view next = argv[i + 1];
-            if (next.size() > 1 && next[0] == '-') return std::nullopt;
-            return std::string(argv[++i]);
-        };
-        if (a == "--help" || a == "-h") {
-            help = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--offscreen") {
-            o.offscreen = true;
-        } else if (a == "--fixed-dt") {
-            auto v = value();
-            double dt = 0.0;
-            if (!v) return "--fixed-dt needs seconds";
-            if (!ParseNumber(*v, dt)) return "--fixed-dt needs seconds, not '" + *v + "'";
-            if (!(dt > 0.0 && dt <= kMaxFixedDt))
-                return "--fixed-dt must be above 0 and at most 1 second, not '" + *v + "'";
-            o.fixedDt = dt;
-        } else if (a == "--screen") {
-            auto v = value();
-            if (!v || !ParseScreen(*v, o.width, o.height))
-                return "--screen needs WIDTHxHEIGHT, such as 1920x1080" +
-                       (v ? ", not '" + *v + "'" : std::string());
-        } else if (a == "--touch") {
-            o.touch = true;
-        } else if (a == "--data-dir") {
-            auto v = value();
-            if (!v || v->empty()) return "--data-dir needs a folder";
-            o.dataDir = *v;
-        } else if (a == "--script") {
-            auto v = value();
-            if (!v || v->empty()) return "--script needs a file or -";
-            o.script = *v;
-        } else if (a == "--assets") {
-            auto v = value();
-            if (!v || v->empty()) return "--assets needs a folder";
-            o.assets = *v;
-        } else if (a == "--msaa") {
-            auto v = value();
-            int n = 0;
-            if (!v || !ParseNumber(*v, n) || n < 0 || n > kMaxMsaa)
-                return "--msaa needs a number of samples from 0 to 16" +
-                       (v ? ", not '" + *v + "'" : std::string());
-            o.msaa = n;
-        } else {
-            return "unknown option '" + a + "'";
-        }
+// ", not 'WORD'" after a refusal, or nothing when the option had no word at all.
+std::string Not(const std::string& value) {
+    return value.empty() ? std::string() : ", not '" + value + "'";
+}
+
+// An option that takes a word: the word goes through `read`, which stores it or
+// says what the option needs ("" when it is good). The word is optional to the
+// parser, so a forgotten one is refused here by name rather than swallowing the
+// next option.
+struct ValueOption {
+    const char* name;
+    const char* word;
+    const char* help;
+    std::string (*read)(const std::string& value, Options& o);
+};
+
+const ValueOption kValueOptions[] = {
+    {"--fixed-dt", "S", "seconds per frame of the fixed clock, above 0 and at most 1",
+     [](const std::string& v, Options& o) -> std::string {
+         double dt = 0.0;
+         if (v.empty()) return "--fixed-dt needs seconds";
+         if (!ParseNumber(v, dt)) return "--fixed-dt needs seconds" + Not(v);
+         if (!(dt > 0.0 && dt <= kMaxFixedDt))
+             return "--fixed-dt must be above 0 and at most 1 second" + Not(v);
+         o.fixedDt = dt;
+         return {};
+     }},
+    {"--screen", "WxH", "the screen size the game sees (default 1920x1080)",
+     [](const std::string& v, Options& o) -> std::string {
+         if (ParseScreen(v, o.width, o.height)) return {};
+         return "--screen needs WIDTHxHEIGHT, such as 1920x1080" + Not(v);
+     }},
+    {"--data-dir", "DIR", "where settings and the log are kept (default: the user's data folder)",
+     [](const std::string& v, Options& o) -> std::string {
+         o.dataDir = v;
+         return v.empty() ? "--data-dir needs a folder" : "";
+     }},
+    {"--script", "FILE", "run an automation script ('-' reads standard input), then exit",
+     [](const std::string& v, Options& o) -> std::string {
+         o.script = v;
+         return v.empty() ? "--script needs a file or -" : "";
+     }},
+    {"--assets", "DIR", "the game's asset folder (default: found next to the binary)",
+     [](const std::string& v, Options& o) -> std::string {
+         o.assets = v;
+         return v.empty() ? "--assets needs a folder" : "";
+     }},
+    {"--msaa", "N",
+     "samples a pixel for anti-aliased edges, 0 to 16; 0 or 1: off (default: 4 on a GPU, off "
+     "on a software rasteriser)",
+     [](const std::string& v, Options& o) -> std::string {
+         int n = 0;
+         if (!ParseNumber(v, n) || n < 0 || n > kMaxMsaa)
+             return "--msaa needs a number of samples from 0 to 16" + Not(v);
+         o.msaa = n;
+         return {};
+     }},
+};
+
+// Reads the command line into `o`. Returns an error message, or "" when the
+// command line is good; `help` holds the option list when it was asked for.
+[[nodiscard]] std::string Parse(int argc, char** argv, Options& o, std::string& help) {
+    CLI::App app("Encore: runs the game in a window, or headless or offscreen for scripts.",
+                 "encore");
+    app.set_help_flag("-h,--help", "lists these options, then exits");
+    // Unknown words are refused below, in the game's own words.
+    app.allow_extras();
+    app.add_flag("--headless", o.headless,
+                 "no window, no drawing, fixed clock (1/60 s per frame unless --fixed-dt)");
+    app.add_flag("--offscreen", o.offscreen,
+                 "draws without a display (screenshots), fixed clock like --headless");
+    app.add_flag("--touch", o.touch,
+                 "the screen takes touches, as a phone's (default: as the platform says)");
+    std::string values[std::size(kValueOptions)];
+    CLI::Option* given[std::size(kValueOptions)];
+    for (size_t i = 0; i < std::size(kValueOptions); ++i) {
+        const ValueOption& v = kValueOptions[i];
+        given[i] = app.add_option(v.name, values[i], v.help)
+                       ->type_name(v.word)
+                       ->expected(0, 1)
+                       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        help = app.help();
+        return {};
+    } catch (const CLI::ParseError& e) {
+        return e.what();
+    }
+    for (size_t i = 0; i < std::size(kValueOptions); ++i) {
+        if (given[i]->count() == 0) continue;
+        if (std::string error = kValueOptions[i].read(values[i], o); !error.empty()) return error;
+    }
+    if (!app.remaining().empty()) return "unknown option '" + app.remaining().front() + "'";
     if (o.headless && o.offscreen) return "choose one of --headless and --offscreen";
     return {};
 }
@@ -162,14 +189,14 @@ std::string FindAssets() {
 
 int main(int argc, char** argv) {
     Options o;
-    bool help = false;
+    std::string help;
     std::string error = Parse(argc, argv, o, help);
-    if (help) {
-        std::cout << kUsage;
+    if (!help.empty()) {
+        std::cout << help;
         return 0;
     }
     if (!error.empty()) {
-        std::cerr << "encore: " << error << "\n" << kUsage;
+        std::cerr << "encore: " << error << " (encore --help lists the options)\n";
         return 2;
     }
 

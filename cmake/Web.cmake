@@ -43,6 +43,7 @@ encore_web_library(FastFloat::fast_float INCLUDES ${ENCORE_WEB_INCLUDE})
 encore_web_library(PkgConfig::STB INCLUDES ${ENCORE_WEB_INCLUDE} ${ENCORE_WEB_INCLUDE}/stb)
 set(TINYGLTF_INCLUDE_DIR ${ENCORE_WEB_INCLUDE})
 set(TWEENY_INCLUDE_DIR ${ENCORE_WEB_INCLUDE}/tweeny)
+set(SPDLOG_INCLUDE_DIR ${ENCORE_WEB_INCLUDE})
 
 # Emscripten's own: WebGL 2 for GLES 3, OpenAL over WebAudio.
 encore_web_library(PkgConfig::GLES DEPS "-sMIN_WEBGL_VERSION=2" "-sMAX_WEBGL_VERSION=2")

@@ -159,7 +159,7 @@ vorbis=$(cat "$answers/vorbis")
 # Debian's header-only libraries, each linked in by name: the web build sees
 # these and Emscripten's own headers, never the rest of /usr/include.
 mkdir -p "$include_dir"
-for header in nlohmann glm fmt stb tweeny tiny_gltf.h fast_float; do
+for header in nlohmann glm fmt spdlog stb tweeny tiny_gltf.h fast_float; do
   if [ -e "/usr/include/$header" ]; then
     ln -sfn "/usr/include/$header" "$include_dir/$header"
   elif [ "$header" != fast_float ]; then

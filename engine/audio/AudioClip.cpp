@@ -1,78 +1,54 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
 #include "engine/assets/Asset.h"
 
+#include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
 namespace engine {
 namespace {
 
-uint32_t ReadU32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint16_t ReadU16(const unsigned char* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-/// Reads a RIFF WAVE file of 8- or 16-bit PCM; returns "" or what is wrong.
+/// Reads a WAV file with SDL's reader, which walks the chunks, checks the
+/// header against the data and decodes ADPCM, mu-law and A-law to 16 bits. A
+/// data chunk cut short plays the whole frames it holds. Returns "" or what is
+/// wrong.
 [[nodiscard]] std::string DecodeWav(const std::vector<unsigned char>& bytes, AudioClip& clip) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-        return "not a WAV file (no RIFF/WAVE header)";
-    int channels = 0, bits = 0;
-    uint32_t rate = 0;
-    const unsigned char* data = nullptr;
-    size_t dataSize = 0;
-    size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const unsigned char* chunk = bytes.data() + at;
-        size_t size = ReadU32(chunk + 4);
-        size_t available = bytes.size() - at - 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16 || size > available) return "the format chunk is cut short";
-            uint16_t tag = ReadU16(chunk + 8);
-            // WAVE_FORMAT_EXTENSIBLE keeps the real format tag in its sub-format.
-            if (tag == 0xFFFE && size >= 40) tag = ReadU16(chunk + 8 + 24);
-            if (tag != 1) return "format " + std::to_string(tag) + " is not PCM";
-            channels = ReadU16(chunk + 10);
-            rate = ReadU32(chunk + 12);
-            bits = ReadU16(chunk + 22);
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            // Writers that stream to a pipe cannot know the size and leave it at the maximum.
-            if (size == 0xFFFFFFFFu) size = available;
-            if (size > available)
-                return "the data chunk holds " + std::to_string(available) + " of its " +
-                       std::to_string(size) + " bytes";
-            data = chunk + 8;
-            dataSize = size;
-            break;
-        }
-        at += 8 + size + (size & 1);
-    }
-    if (channels == 0) return "no format chunk before the samples";
-    if (!data) return "no data chunk";
-    if (channels != 1 && channels != 2)
-        return std::to_string(channels) + " channels (only mono or stereo play)";
-    if (bits != 8 && bits != 16)
-        return std::to_string(bits) + "-bit samples (only 8- or 16-bit PCM plays)";
-    if (rate == 0 || rate > 384000) return "sample rate " + std::to_string(rate);
-    size_t frames = dataSize / (static_cast<size_t>(channels) * (bits / 8));
+    if (bytes.empty()) return "not a readable WAV file: the file is empty";
+    if (bytes.size() > static_cast<size_t>(INT32_MAX))
+        return "too large a WAV file (2 GiB or more)";
+    SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!file) return "not a readable WAV file: " + std::string(SDL_GetError());
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 dataSize = 0;
+    SDL_ClearError();
+    if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &dataSize))
+        return "not a readable WAV file: " + std::string(SDL_GetError());
+    std::unique_ptr<Uint8, void (*)(Uint8*)> owned(data, SDL_FreeWAV);
+    int bits = SDL_AUDIO_BITSIZE(spec.format);
+    if (spec.channels != 1 && spec.channels != 2)
+        return std::to_string(spec.channels) + " channels (only mono or stereo play)";
+    if (SDL_AUDIO_ISFLOAT(spec.format))
+        return std::to_string(bits) + "-bit float samples (only 8- or 16-bit PCM plays)";
+    // SDL widens 24-bit samples to 32 bits.
+    if (bits != 8 && bits != 16) return "24- or 32-bit samples (only 8- or 16-bit PCM plays)";
+    if (spec.freq <= 0 || spec.freq > 384000) return "sample rate " + std::to_string(spec.freq);
+    size_t frames = dataSize / (static_cast<size_t>(spec.channels) * static_cast<size_t>(bits / 8));
     if (frames == 0) return "no samples";
-    clip.channels = channels;
-    clip.sampleRate = static_cast<int>(rate);
-    clip.samples.resize(frames * channels);
+    clip.channels = spec.channels;
+    clip.sampleRate = spec.freq;
+    clip.samples.resize(frames * spec.channels);
     for (size_t i = 0; i < clip.samples.size(); ++i) {
         if (bits == 8)  // 8-bit PCM is unsigned around 128
             clip.samples[i] = static_cast<int16_t>((data[i] - 128) * 256);
         else
-            clip.samples[i] = static_cast<int16_t>(ReadU16(data + 2 * i));
+            clip.samples[i] = static_cast<int16_t>(data[2 * i] | data[2 * i + 1] << 8);
     }
     return {};
 }

@@ -32,7 +32,8 @@ CASES = [
      "--fixed-dt must be above 0 and at most 1 second"),
     ("a frame with a unit after it", ["--headless", "--fixed-dt", "0.02s"], 2,
      "--fixed-dt needs seconds, not '0.02s'"),
-    ("a negative frame", ["--headless", "--fixed-dt", "-0.5"], 2, "--fixed-dt needs seconds"),
+    ("a negative frame", ["--headless", "--fixed-dt", "-0.5"], 2,
+     "--fixed-dt must be above 0 and at most 1 second, not '-0.5'"),
     ("more samples than any device has", ["--headless", "--msaa", "32"], 2,
      "--msaa needs a number of samples from 0 to 16, not '32'"),
     ("samples that are not a number", ["--headless", "--msaa", "4x"], 2,
@@ -65,7 +66,17 @@ def launch(binary, data_dir, args, script):
         return None
 
 
+# Every option the binary takes, each of which --help must name.
+OPTIONS = ["--headless", "--offscreen", "--fixed-dt", "--screen", "--touch", "--data-dir",
+           "--script", "--assets", "--msaa", "--help"]
+
+
 def test(binary, data_dir):
+    proc = subprocess.run([binary, "--help"], capture_output=True, text=True, timeout=60)
+    check(proc.returncode == 0, f"--help exits {proc.returncode}\n{proc.stderr}")
+    for option in OPTIONS:
+        check(option in proc.stdout, f"--help should list {option}:\n{proc.stdout}")
+
     for what, args, code, text in CASES:
         proc = launch(binary, data_dir, [*args, "--script", "-"] if "--script" not in args
                       else args, "quit\n")
@@ -73,6 +84,8 @@ def test(binary, data_dir):
         check(proc.returncode == code,
               f"{what}: {args} exits {proc.returncode}, wanted {code}\n{proc.stderr}")
         check(text in proc.stderr, f"{what}: {args} should say {text!r}:\n{proc.stderr}")
+        check(proc.returncode != 2 or proc.stderr.count("\n") == 1,
+              f"{what}: a refused command line is one line:\n{proc.stderr}")
         check(proc.stdout == "", f"{what}: nothing goes to standard output: {proc.stdout!r}")
 
     for what, args, screen, touch in GOOD:

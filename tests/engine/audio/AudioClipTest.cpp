@@ -98,9 +98,11 @@ TEST_F(AudioClipTest, LoadsEachFileOnce) {
     EXPECT_EQ(Load("audio/clip.wav"), first);
 }
 
+const std::string kNoFile = "(no file)";
+
 struct BrokenCase {
     const char* name;
-    std::string bytes;  ///< empty: no file at all
+    std::string bytes;  ///< kNoFile: no file at all
     const char* path;
     const char* what;
 };
@@ -109,35 +111,57 @@ class BrokenClipTest : public AudioClipTest, public ::testing::WithParamInterfac
 
 TEST_P(BrokenClipTest, IsRefusedWithOneLineNamingTheFile) {
     const BrokenCase& c = GetParam();
-    if (!c.bytes.empty()) WriteFile(assets.path() + "/" + c.path, c.bytes);
+    if (c.bytes != kNoFile) WriteFile(assets.path() + "/" + c.path, c.bytes);
     EXPECT_FALSE(Load(c.path));
     EXPECT_EQ(error, std::string(c.path) + ": " + c.what);
     EXPECT_EQ(error.find('\n'), std::string::npos);
 }
 
-std::string CutShort(std::string bytes) {
-    bytes.resize(bytes.size() - 10);
-    return bytes;
+// A data chunk cut short (a copy that stopped midway) plays the whole frames
+// it holds and reads nothing past the file's end; so does a chunk whose size
+// a writer streaming to a pipe left at the maximum.
+TEST_F(AudioClipTest, ACutDataChunkPlaysTheFramesItHolds) {
+    struct {
+        const char* name;
+        std::string bytes;
+        size_t samples;
+    } cases[] = {
+        {"cut.wav", WavBytes({2, 44100, 16, 100}).substr(0, 56 + 397), 198},
+        {"stream.wav", WavBytes({1, 44100, 16, 100}, 0xFFFFFFFFu), 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(assets.path() + "/audio/" + c.name, c.bytes);
+        auto clip = Load(std::string("audio/") + c.name);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(clip->samples.size(), c.samples);
+        EXPECT_EQ(clip->samples.back(), WavSample(c.samples - 1));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenClipTest,
-    ::testing::Values(BrokenCase{"Missing", "", "audio/none.wav", "cannot open the file"},
-                      BrokenCase{"NotRiff", "hello, this is text", "audio/text.wav",
-                                 "not a WAV file (no RIFF/WAVE header)"},
-                      BrokenCase{"NotPcm", WavBytes({1, 44100, 16, 100, 3}), "audio/float.wav",
-                                 "format 3 is not PCM"},
-                      BrokenCase{"TwentyFourBit", WavBytes({1, 44100, 24, 100}), "audio/deep.wav",
-                                 "24-bit samples (only 8- or 16-bit PCM plays)"},
-                      BrokenCase{"SixChannels", WavBytes({6, 44100, 16, 100}), "audio/wide.wav",
-                                 "6 channels (only mono or stereo play)"},
-                      BrokenCase{"CutShort", CutShort(WavBytes({1, 44100, 16, 100})),
-                                 "audio/cut.wav", "the data chunk holds 190 of its 200 bytes"},
-                      BrokenCase{"NoSamples", WavBytes({1, 44100, 16, 0}), "audio/empty.wav",
-                                 "no samples"},
-                      BrokenCase{"NotVorbis", "OggS and then nothing useful", "audio/bad.ogg",
-                                 "not a readable OGG Vorbis file"},
-                      BrokenCase{"OtherKind", "ID3", "audio/song.mp3", "not an .ogg or .wav file"}),
+    ::testing::Values(
+        BrokenCase{"Missing", kNoFile, "audio/missing.wav", "cannot open the file"},
+        BrokenCase{"Empty", "", "audio/empty.wav", "not a readable WAV file: the file is empty"},
+        BrokenCase{"NotRiff", "hello, this is text", "audio/text.wav",
+                   "not a readable WAV file: Could not find RIFF or WAVE "
+                   "identifiers (not a Waveform file)"},
+        BrokenCase{"NoSamplesChunk", WavBytes({}).substr(0, 36), "audio/head.wav",
+                   "not a readable WAV file: Missing data chunk in WAVE file"},
+        BrokenCase{"HalfFloat", WavBytes({1, 44100, 16, 100, 3}), "audio/half.wav",
+                   "not a readable WAV file: 16-bit IEEE floating-point format not "
+                   "supported"},
+        BrokenCase{"Float", WavBytes({1, 44100, 32, 100, 3}), "audio/float.wav",
+                   "32-bit float samples (only 8- or 16-bit PCM plays)"},
+        BrokenCase{"TwentyFourBit", WavBytes({1, 44100, 24, 100}), "audio/deep.wav",
+                   "24- or 32-bit samples (only 8- or 16-bit PCM plays)"},
+        BrokenCase{"SixChannels", WavBytes({6, 44100, 16, 100}), "audio/wide.wav",
+                   "6 channels (only mono or stereo play)"},
+        BrokenCase{"NoSamples", WavBytes({1, 44100, 16, 0}), "audio/none.wav", "no samples"},
+        BrokenCase{"NotVorbis", "OggS and then nothing useful", "audio/bad.ogg",
+                   "not a readable OGG Vorbis file"},
+        BrokenCase{"OtherKind", "ID3", "audio/song.mp3", "not an .ogg or .wav file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& dir, const char* ext) {
@@ -225,7 +249,8 @@ TEST(AudioClipSceneTest, ASceneWithABrokenClipIsRefusedInOneLine) {
     EXPECT_FALSE(te->Start());
     auto lines = te.Log();
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
-    EXPECT_NE(lines[0].find("audio/text.wav: not a WAV file"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("audio/text.wav: not a readable WAV file"), std::string::npos)
+        << lines[0];
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,15 @@ inline void Put16(std::string& out, uint16_t v) {
     out.push_back(static_cast<char>(v >> 8));
 }
 
+/// The 16-bit sample WavBytes writes at `index` (interleaved).
+inline int16_t WavSample(size_t index) {
+    return static_cast<int16_t>((index * 37) % 251 | ((index * 37 + 1) % 251) << 8);
+}
+
 /// The bytes of a WAV file. An odd-sized chunk sits before the samples, as
 /// editors that add tags write them, so the reader has to walk the chunks.
-inline std::string WavBytes(const WavShape& s) {
+/// `declaredDataSize` is what the data chunk's header claims, when not its size.
+inline std::string WavBytes(const WavShape& s, std::optional<uint32_t> declaredDataSize = {}) {
     int bytesPerSample = s.bits / 8;
     uint32_t dataSize = static_cast<uint32_t>(s.frames * s.channels * bytesPerSample);
     std::string data;
@@ -57,7 +64,7 @@ inline std::string WavBytes(const WavShape& s) {
     Put32(out, 3);
     out += std::string("abc\0", 4);  // three bytes and the pad byte
     out += "data";
-    Put32(out, dataSize);
+    Put32(out, declaredDataSize.value_or(dataSize));
     return out + data;
 }
 

@@ -49,6 +49,7 @@ class LogFileTest : public ::testing::Test {
   protected:
     TempDir dir;
     std::string path = dir.path() + "/encore.log";
+    std::string kept = dir.path() + "/encore.1.log";
 };
 
 TEST_F(LogFileTest, StartsAfreshAtItsSizeKeepingOnePreviousFile) {
@@ -58,23 +59,24 @@ TEST_F(LogFileTest, StartsAfreshAtItsSizeKeepingOnePreviousFile) {
         for (int i = 0; i < 8; ++i)
             file.Write(Numbered(i));
         EXPECT_EQ(fs::file_size(path), 80u) << "a line that just fits stays";
-        EXPECT_FALSE(fs::exists(path + ".1"));
+        EXPECT_FALSE(fs::exists(kept));
 
         file.Write(Numbered(8));
-        EXPECT_EQ(ReadLines(path + ".1"), NumberedRange(0, 8));
+        EXPECT_EQ(ReadLines(kept), NumberedRange(0, 8));
         EXPECT_EQ(ReadLines(path), NumberedRange(8, 9));
 
         for (int i = 9; i < 20; ++i)
             file.Write(Numbered(i));
     }
-    EXPECT_EQ(ReadLines(path + ".1"), NumberedRange(8, 16)) << "the older file is dropped";
+    EXPECT_EQ(ReadLines(kept), NumberedRange(8, 16)) << "the older file is dropped";
     EXPECT_EQ(ReadLines(path), NumberedRange(16, 20));
-    EXPECT_FALSE(fs::exists(path + ".2"));
+    EXPECT_FALSE(fs::exists(dir.path() + "/encore.2.log"));
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (Lines{"encore.log", "encore.log.1"}));
+    EXPECT_EQ(names, (Lines{"encore.1.log", "encore.log"}));
+    EXPECT_EQ(LogFile::PreviousPath(path), kept);
 }
 
 TEST_F(LogFileTest, CarriesOnFromAnEarlierRunAndCountsItsSize) {
@@ -90,7 +92,7 @@ TEST_F(LogFileTest, CarriesOnFromAnEarlierRunAndCountsItsSize) {
         EXPECT_EQ(ReadLines(path), NumberedRange(0, 8)) << "appended, not replaced";
         second.Write(Numbered(8));
     }
-    EXPECT_EQ(ReadLines(path + ".1"), NumberedRange(0, 8));
+    EXPECT_EQ(ReadLines(kept), NumberedRange(0, 8));
     EXPECT_EQ(ReadLines(path), NumberedRange(8, 9));
 }
 
@@ -100,7 +102,7 @@ TEST_F(LogFileTest, ALineLongerThanTheLimitGetsAFileOfItsOwn) {
     file.Write(longLine);
     EXPECT_EQ(ReadLines(path), Lines{longLine}) << "an empty file takes it whole";
     file.Write("after");
-    EXPECT_EQ(ReadLines(path + ".1"), Lines{longLine});
+    EXPECT_EQ(ReadLines(kept), Lines{longLine});
     EXPECT_EQ(ReadLines(path), Lines{"after"});
 }
 
@@ -133,22 +135,25 @@ TEST_F(LogFileTest, FoldsRunsOfOneLine) {
     }
 }
 
-TEST_F(LogFileTest, ARunIsNotedWhileItIsHeldBackAndItsNoteStaysWithItsLine) {
+TEST_F(LogFileTest, ARunIsNotedWhileItIsHeldBackAndNoFilePassesItsSize) {
     LogFile file(path, 40);
     file.Write("first line");  // 11 bytes
     for (int i = 0; i < 5; ++i)
         file.Write("the same line");  // 14 bytes, then held back
     EXPECT_EQ(ReadLines(path), (Lines{"first line", "the same line"}))
         << "a held-back run takes no room yet";
-    file.Write("a new line");  // would pass 40 once the note is in
-    EXPECT_EQ(ReadLines(path + ".1"),
-              (Lines{"first line", "the same line", "... repeated 4 times"}));
-    EXPECT_EQ(ReadLines(path), Lines{"a new line"});
+    file.Write("a new line");  // the note (21 bytes) does not fit: it starts the fresh file
+    file.Close();
+    EXPECT_EQ(ReadLines(kept), (Lines{"first line", "the same line"}));
+    EXPECT_EQ(ReadLines(path), (Lines{"... repeated 4 times", "a new line"}));
+    EXPECT_LE(fs::file_size(kept), 40u);
+    EXPECT_LE(fs::file_size(path), 40u);
 }
 
 TEST(DebugLogTest, TheFileFoldsAndRotatesWhileTheCaptureKeepsEveryLineWithItsLevel) {
     TempDir dir;
     const std::string path = dir.path() + "/encore.log";
+    const std::string kept = LogFile::PreviousPath(path);
     engine::Debug::SetEcho(false);
     engine::Debug::TakeLines();
     engine::Debug::SetFile(path, 80);
@@ -163,7 +168,7 @@ TEST(DebugLogTest, TheFileFoldsAndRotatesWhileTheCaptureKeepsEveryLineWithItsLev
     expected.push_back({LogLevel::Warning, "Animator on 'Bear': no controller"});
     expected.push_back({LogLevel::Error, "Scene: scenes/Level.json is refused"});
     EXPECT_EQ(engine::Debug::TakeLines(), expected);
-    EXPECT_EQ(ReadLines(path + ".1"), (Lines{ray, "... repeated 5 times"}));
+    EXPECT_EQ(ReadLines(kept), (Lines{ray, "... repeated 5 times"}));
     EXPECT_EQ(ReadLines(path),
               (Lines{"Animator on 'Bear': no controller", "Scene: scenes/Level.json is refused"}))
         << "the file keeps the text; the level travels with the capture";
