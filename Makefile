@@ -1,6 +1,8 @@
 # The two commands a new reader needs: `make run` and `make test`.
 # Each one installs what is missing, configures and builds first: `make run`
-# the game alone, `make test` everything.
+# the game alone, `make test` the game, the tests and the fuzz replays.
+# A plain configure builds the game alone; `make test` and `make bench` turn
+# their CMake option (ENCORE_TESTS, ENCORE_BENCH) on in the same folder.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -33,6 +35,13 @@ $(BUILD)/CMakeCache.txt:
 configure: setup
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
+# Turns a CMake option on in $(BUILD), configuring it first if need be.
+define enable_option
+@grep -qx '$(1):BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null || \
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -D$(1)=ON
+endef
+
+# Everything $(BUILD) is configured to build.
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -43,7 +52,9 @@ game: setup $(BUILD)/CMakeCache.txt
 run: game
 	@BUILD=$(BUILD) bash scripts/run.sh
 
-test: build
+test: setup
+	$(call enable_option,ENCORE_TESTS)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The unit tests built and run against clang's libc++ (the C++ library of phones
@@ -54,21 +65,24 @@ libcxx-check: setup
 
 # Kills the game while it saves (KILLS=300 times) and runs two copies saving at once.
 KILLS ?= 300
-stress: build
+stress: game
 	python3 tests/stress/kill_saves.py $(BUILD)/encore --kills $(KILLS)
 
 # Plays the level loop headless for SOAK_MINUTES and reports the memory it holds.
 SOAK_MINUTES ?= 10
-soak: build
+soak: game
 	python3 tests/stress/soak.py $(BUILD)/encore --minutes $(SOAK_MINUTES)
 
+# The whole tree, tests and benchmarks too, with clang's warnings.
 clang-check: setup
-	cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++
+	cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++ -DENCORE_TESTS=ON -DENCORE_BENCH=ON
 	cmake --build build-clang -j $(JOBS)
 
 # BENCH_BASE=path/to/an/older/encore times that binary's start-up side by side.
 BENCH_BASE ?=
-bench: build
+bench: setup
+	$(call enable_option,ENCORE_BENCH)
+	cmake --build $(BUILD) -j $(JOBS) --target encore encore_benchmarks
 	@# bench_window needs a window: without a display it runs on a virtual one.
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; \
 	  if [ "$${b##*/}" = bench_window ] && [ -z "$${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; \
@@ -93,7 +107,7 @@ sanitize:
 	@bash scripts/setup.sh --sanitizers
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-		-DENCORE_BENCH=OFF -DENCORE_WERROR=OFF
+		-DENCORE_TESTS=ON -DENCORE_BENCH=OFF -DENCORE_WERROR=OFF
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && \
 		LD_PRELOAD="$(MESA_LIBS)" \

@@ -24,6 +24,7 @@ constexpr const char* kDataFolder = "/data";
 constexpr const char* kAssetFolder = "/assets";
 
 std::unique_ptr<engine::Engine> game;
+engine::AutomationCommands commands;
 
 void RunFrame(void*) {
     // A frame that throws past every guard stops the game's loop, not the page's.
@@ -49,7 +50,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* EncoreAutomation(const char* line) {
         answer = R"({"error":"the game has not started"})";
         return answer.c_str();
     }
-    engine::ScriptRunner runner(*game, out);
+    engine::ScriptRunner runner(*game, commands, out);
     runner.RunLine(line ? line : "");
     answer = out.str();
     return answer.c_str();
@@ -73,7 +74,7 @@ int main() {
         engine::Debug::Error("WebMain: the game cannot start");
         return 1;
     }
-    engine::RegisterAutomationCommands(*game);
+    engine::RegisterAutomationCommands(*game, commands);
     EM_ASM({
         if (Module.encoreStarted) Module.encoreStarted();
     });

@@ -228,8 +228,9 @@ int main(int argc, char** argv) {
     if (!game.Start()) return 1;
 
     if (!o.script.empty()) {
-        engine::RegisterAutomationCommands(game);
-        engine::ScriptRunner runner(game, std::cout);
+        engine::AutomationCommands commands;
+        engine::RegisterAutomationCommands(game, commands);
+        engine::ScriptRunner runner(game, commands, std::cout);
         if (o.script == "-") return runner.Run(std::cin);
         std::ifstream in(o.script);
         if (!in) {

@@ -79,9 +79,6 @@ class Engine {
     ApplicationState& app = world.app;
     RoutineScheduler& routines = world.routines;
     DelayedCalls& delayedCalls = world.delayedCalls;
-    using AutomationCommand = World::AutomationCommand;
-    std::map<std::string, AutomationCommand, std::less<>>& automationCommands =
-        world.automationCommands;
 
     ProjectSettings project;
     SceneManager scenes;

@@ -53,7 +53,7 @@ if [ ! -f "$gtest/.built" ]; then
 fi
 
 cmake -S . -B "$BUILD" "${flags[@]}" -DCMAKE_PREFIX_PATH="$gtest" -DGTest_DIR="$gtest/lib/cmake/GTest" \
-      -DENCORE_FMT_HEADER_ONLY=ON -DENCORE_BENCH=OFF >/dev/null
+      -DENCORE_FMT_HEADER_ONLY=ON -DENCORE_TESTS=ON -DENCORE_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS" --target encore_tests fuzz_replay
 # The unit tests and the readers' kept fuzz inputs; the end-to-end scripts drive the
 # binary and stay with `make test`.

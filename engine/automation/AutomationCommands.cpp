@@ -7,17 +7,16 @@
 
 namespace engine {
 
-void RegisterAutomationCommands(Engine& engine) {
-    RegisterInputCommands(engine);
-    RegisterUiCommands(engine);
-    RegisterMediaCommands(engine);
+void RegisterAutomationCommands(Engine& engine, AutomationCommands& commands) {
+    RegisterInputCommands(engine, commands);
+    RegisterUiCommands(engine, commands);
+    RegisterMediaCommands(engine, commands);
 }
 
-void AddCommands(Engine& engine,
+void AddCommands(Engine& engine, AutomationCommands& table,
                  std::initializer_list<std::pair<const char*, EngineCommand>> commands) {
     for (const auto& entry : commands)
-        engine.automationCommands[entry.first] = [&engine,
-                                                  command = entry.second](std::string_view args) {
+        table[entry.first] = [&engine, command = entry.second](std::string_view args) {
             return command(engine, args);
         };
 }

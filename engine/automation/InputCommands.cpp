@@ -77,8 +77,9 @@ std::optional<std::string> FocusCommand(Engine& engine, std::string_view args) {
 
 }  // namespace
 
-void RegisterInputCommands(Engine& engine) {
-    AddCommands(engine, {{"touch", TouchCommand}, {"key", KeyCommand}, {"focus", FocusCommand}});
+void RegisterInputCommands(Engine& engine, AutomationCommands& commands) {
+    AddCommands(engine, commands,
+                {{"touch", TouchCommand}, {"key", KeyCommand}, {"focus", FocusCommand}});
 }
 
 }  // namespace engine

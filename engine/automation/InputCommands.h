@@ -2,10 +2,12 @@
 // platform: `touch`, `key` and `focus` (docs/automation.md).
 #pragma once
 
+#include "engine/automation/AutomationCommands.h"
+
 namespace engine {
 
 class Engine;
 
-void RegisterInputCommands(Engine& engine);
+void RegisterInputCommands(Engine& engine, AutomationCommands& commands);
 
 }  // namespace engine

@@ -125,11 +125,11 @@ std::optional<std::string> ScreenshotCommand(Engine& engine, std::string_view ar
 
 }  // namespace
 
-void RegisterMediaCommands(Engine& engine) {
+void RegisterMediaCommands(Engine& engine, AutomationCommands& commands) {
     // A script may ask for a screenshot between any two frames: a window
     // keeps each frame readable after showing it.
     if (auto* render = engine.GetSubsystem<RenderSystem>()) render->KeepFrames(true);
-    AddCommands(engine,
+    AddCommands(engine, commands,
                 {{"audio", AudioCommand}, {"ads", AdsCommand}, {"screenshot", ScreenshotCommand}});
 }
 

@@ -2,10 +2,12 @@
 // hears: `audio`, `ads` and `screenshot` (docs/automation.md).
 #pragma once
 
+#include "engine/automation/AutomationCommands.h"
+
 namespace engine {
 
 class Engine;
 
-void RegisterMediaCommands(Engine& engine);
+void RegisterMediaCommands(Engine& engine, AutomationCommands& commands);
 
 }  // namespace engine

@@ -126,8 +126,8 @@ Json DescribeObject(const GameObject& o) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Engine& e, std::ostream& o, ScriptLimits l)
-    : engine(e), out(o), limits(l) {}
+ScriptRunner::ScriptRunner(Engine& e, const AutomationCommands& c, std::ostream& o, ScriptLimits l)
+    : engine(e), commands(c), out(o), limits(l) {}
 
 void ScriptRunner::Print(const std::string& jsonLine) {
     out << jsonLine << '\n';
@@ -190,8 +190,7 @@ bool ScriptRunner::RunLine(std::string_view line) {
         } else if (command == "quit") {
             NoMore(rest);
             return false;
-        } else if (auto it = engine.automationCommands.find(command);
-                   it != engine.automationCommands.end()) {
+        } else if (auto it = commands.find(command); it != commands.end()) {
             if (std::optional<std::string> printed = it->second(rest)) Print(*printed);
         } else {
             throw ScriptError("unknown command '" + Shown(command) + "'");

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/automation/AutomationCommands.h"
+
 namespace engine {
 
 class Engine;
@@ -20,7 +22,11 @@ struct ScriptLimits {
 
 class ScriptRunner {
   public:
-    ScriptRunner(Engine& engine, std::ostream& out, ScriptLimits limits = {});
+    /// Runs the script's own commands and those of `commands`, which must
+    /// outlive the runner.
+    ScriptRunner(Engine& engine, const AutomationCommands& commands, std::ostream& out,
+                 ScriptLimits limits = {});
+    ScriptRunner(Engine&, AutomationCommands&&, std::ostream&, ScriptLimits = {}) = delete;
 
     /// Runs every line of `in`; returns the exit code (0 at the end or on quit,
     /// 2 after a line that cannot run, which also prints {"error": ...}).
@@ -41,6 +47,7 @@ class ScriptRunner {
     bool Fail(const std::string& message, std::string_view line);
 
     Engine& engine;
+    const AutomationCommands& commands;
     std::ostream& out;
     ScriptLimits limits;
     int code = 0;

@@ -1,5 +1,5 @@
 // Reading the words of an automation line, for the commands that
-// RegisterAutomationCommands adds to Engine::automationCommands. A bad word
+// RegisterAutomationCommands adds to a script's command table. A bad word
 // throws script_words::Error (a std::runtime_error), which the script runner
 // prints as {"error": ...}. Every number is checked against its range here,
 // before anything converts it.

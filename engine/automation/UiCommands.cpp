@@ -233,11 +233,12 @@ std::optional<std::string> LayoutCommand(Engine& engine, std::string_view args) 
 
 }  // namespace
 
-void RegisterUiCommands(Engine& engine) {
-    AddCommands(engine, {{"tap", TapCommand},
-                         {"slider", SliderCommand},
-                         {"joystick", JoystickCommand},
-                         {"layout", LayoutCommand}});
+void RegisterUiCommands(Engine& engine, AutomationCommands& commands) {
+    AddCommands(engine, commands,
+                {{"tap", TapCommand},
+                 {"slider", SliderCommand},
+                 {"joystick", JoystickCommand},
+                 {"layout", LayoutCommand}});
 }
 
 }  // namespace engine

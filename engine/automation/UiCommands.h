@@ -4,10 +4,12 @@
 // label's text fits its rectangle (docs/automation.md).
 #pragma once
 
+#include "engine/automation/AutomationCommands.h"
+
 namespace engine {
 
 class Engine;
 
-void RegisterUiCommands(Engine& engine);
+void RegisterUiCommands(Engine& engine, AutomationCommands& commands);
 
 }  // namespace engine

@@ -6,10 +6,7 @@
 #pragma once
 
 #include <functional>
-#include <map>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -41,13 +38,6 @@ class World {
     ApplicationState app;
     RoutineScheduler routines;
     DelayedCalls delayedCalls;
-
-    /// Automation commands beyond the script runner's own (`screenshot`,
-    /// `audio`, ...; engine/automation/AutomationCommands.h adds them): given
-    /// the rest of the line, return the JSON to print (nothing for commands
-    /// that print nothing) or throw std::runtime_error for a bad line.
-    using AutomationCommand = std::function<std::optional<std::string>(std::string_view args)>;
-    std::map<std::string, AutomationCommand, std::less<>> automationCommands;
 
     /// A facility or service by its exact type, or nullptr.
     template <class T>

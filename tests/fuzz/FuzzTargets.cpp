@@ -111,7 +111,9 @@ void RunScript(const uint8_t* data, size_t size) {
     engine::ScriptLimits limits;
     limits.frames = 30;
     limits.seconds = 0.5;
-    engine::ScriptRunner runner(e, out, limits);
+    // The script's own commands only: the others write files and hold fingers down.
+    static const engine::AutomationCommands none;
+    engine::ScriptRunner runner(e, none, out, limits);
     std::string_view text = Text(data, size);
     while (!text.empty()) {
         size_t end = text.find('\n');

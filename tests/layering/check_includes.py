@@ -2,7 +2,8 @@
 """Keeps engine/'s rooms in one direction: every `#include "engine/..."` of a
 file under engine/ must name its own folder or one that allowed_edges.txt lets
 that folder use. Prints each offending file and include, and fails; also fails
-when the allowed edges themselves form a loop."""
+when the allowed edges form a loop, or when one of them is used by no include
+(the list holds the edges in use, so that the next new one is a decision)."""
 import pathlib
 import re
 import sys
@@ -55,6 +56,7 @@ def find_loop(allowed):
 
 def check(engine_dir, allowed):
     problems = []
+    used = set()
     for path in sorted(engine_dir.rglob("*")):
         if path.suffix not in (".h", ".cpp"):
             continue
@@ -65,10 +67,15 @@ def check(engine_dir, allowed):
             continue
         for target_path in INCLUDE.findall(path.read_text(errors="replace")):
             target = folder_of(target_path)
+            used.add((source, target))
             if target != source and target not in allowed[source]:
                 problems.append(
                     f"engine/{relative}: includes \"engine/{target_path}\", "
                     f"but {source} may not include {target}")
+    for source in sorted(allowed):
+        for target in sorted(allowed[source] - {t for s, t in used if s == source}):
+            problems.append(f"allowed_edges.txt: {source} may include {target}, "
+                            "but nothing does: take the edge out")
     return problems
 
 
@@ -83,7 +90,7 @@ def main():
     for line in problems:
         print(line)
     if problems:
-        print(f"{len(problems)} include(s) break the engine's layering")
+        print(f"{len(problems)} problem(s) with the engine's layering")
         return 1
     print("engine includes follow allowed_edges.txt")
     return 0

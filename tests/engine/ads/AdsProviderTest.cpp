@@ -40,7 +40,7 @@ class AdsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         te = std::make_unique<TestEngine>(assets.path());
-        engine::RegisterAutomationCommands(**te);
+        engine::RegisterAutomationCommands(**te, commands);
     }
 
     LocalProvider& Local() {
@@ -52,7 +52,7 @@ class AdsTest : public ::testing::Test {
     /// Runs one automation line; returns what it printed (empty when nothing).
     std::string Run(const std::string& line, bool expectOk = true) {
         std::ostringstream out;
-        engine::ScriptRunner runner(**te, out);
+        engine::ScriptRunner runner(**te, commands, out);
         EXPECT_EQ(runner.RunLine(line), expectOk) << line << ": " << out.str();
         return out.str();
     }
@@ -64,6 +64,7 @@ class AdsTest : public ::testing::Test {
 
     TempDir assets;
     std::unique_ptr<TestEngine> te;
+    engine::AutomationCommands commands;
 };
 
 TEST_F(AdsTest, InitializeIsCountedOnceAndTheQueryShowsIt) {

@@ -342,8 +342,9 @@ TEST_F(AudioSourceTest, ASourceMayOutliveTheSystem) {
 TEST_F(AudioSourceTest, TheAudioCommandListsEverySourceInSceneOrder) {
     te->Frames(6);
     std::ostringstream out;
-    engine::RegisterAutomationCommands(**te);
-    engine::ScriptRunner runner(**te, out);
+    engine::AutomationCommands commands;
+    engine::RegisterAutomationCommands(**te, commands);
+    engine::ScriptRunner runner(**te, commands, out);
     EXPECT_TRUE(runner.RunLine("audio"));
     auto list = engine::Json::parse(out.str());
     ASSERT_EQ(list.size(), 3u) << out.str();

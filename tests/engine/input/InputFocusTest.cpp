@@ -23,15 +23,15 @@ using engine::Input;
 using engine::KeyCode;
 using engine::TouchPhase;
 
-using Step = std::function<void(engine::Engine&)>;
+using Step = std::function<void(const engine::AutomationCommands&)>;
 
 Step Command(const std::string& args) {
-    return [args](engine::Engine& e) { e.automationCommands.at("focus")(args); };
+    return [args](const engine::AutomationCommands& commands) { commands.at("focus")(args); };
 }
 
 /// A platform event, pumped by the renderer at the start of the next frame.
 Step Platform(Uint32 type, Uint8 windowEvent = 0) {
-    return [type, windowEvent](engine::Engine&) {
+    return [type, windowEvent](const engine::AutomationCommands&) {
         SDL_Event e{};
         e.type = type;
         e.window.event = windowEvent;
@@ -60,14 +60,12 @@ class FocusTest : public ::testing::TestWithParam<FocusWay> {
         auto* renderer = game->GetSubsystem<engine::RenderSystem>();
         if (GetParam().needsPlatform && (!renderer || !renderer->ok()))
             GTEST_SKIP() << "no offscreen surface here";
-        engine::RegisterAutomationCommands(*game);
+        engine::RegisterAutomationCommands(*game, commands);
         game->Frame();  // the surface's own start-up events are pumped and gone
         ASSERT_TRUE(game->app.isFocused);
         game->app.focusChanged.Add([this](bool focused) { told.push_back(focused); });
     }
-    void Run(const std::string& command, const std::string& args) {
-        game->automationCommands.at(command)(args);
-    }
+    void Run(const std::string& command, const std::string& args) { commands.at(command)(args); }
     std::vector<TouchPhase> Phases() const {
         std::vector<TouchPhase> phases;
         for (const engine::Touch& t : Input::touches())
@@ -77,6 +75,7 @@ class FocusTest : public ::testing::TestWithParam<FocusWay> {
 
     testing_support::TempDir dir;
     std::unique_ptr<engine::Engine> game;
+    engine::AutomationCommands commands;
     std::vector<bool> told;
 };
 
@@ -88,7 +87,7 @@ TEST_P(FocusTest, LosingFocusCancelsTouchesAndKeysAndTellsTheListeners) {
     ASSERT_EQ(Phases(), (std::vector{TouchPhase::Began, TouchPhase::Began}));
     ASSERT_TRUE(Input::GetKey(KeyCode::Space));
 
-    GetParam().lose(*game);
+    GetParam().lose(commands);
     game->Frame();
     EXPECT_FALSE(game->app.isFocused);
     EXPECT_EQ(told, std::vector<bool>{false});
@@ -98,7 +97,7 @@ TEST_P(FocusTest, LosingFocusCancelsTouchesAndKeysAndTellsTheListeners) {
     game->Frame();
     EXPECT_TRUE(Phases().empty());
 
-    GetParam().regain(*game);
+    GetParam().regain(commands);
     game->Frame();
     EXPECT_TRUE(game->app.isFocused);
     EXPECT_EQ(told, (std::vector<bool>{false, true}));
@@ -126,9 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FocusCommand, BadLinesAreRefusedAndLeaveFocusAlone) {
     testing_support::TestEngine game{testing_support::TestEngine::Fixture("engine-life")};
-    engine::RegisterAutomationCommands(*game);
+    engine::AutomationCommands commands;
+    engine::RegisterAutomationCommands(*game, commands);
     for (const char* bad : {"", "maybe", "off now", "Off"}) {
-        EXPECT_ANY_THROW(game->automationCommands.at("focus")(bad)) << bad;
+        EXPECT_ANY_THROW(commands.at("focus")(bad)) << bad;
         EXPECT_TRUE(game->app.isFocused) << bad;
     }
 }

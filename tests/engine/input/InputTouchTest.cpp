@@ -50,9 +50,9 @@ struct Step {
 
 class InputTouchTest : public ::testing::Test {
   protected:
-    InputTouchTest() { engine::RegisterAutomationCommands(*game); }
+    InputTouchTest() { engine::RegisterAutomationCommands(*game, commands); }
     void Run(const std::vector<Step>& steps) {
-        auto& touch = game->automationCommands.at("touch");
+        auto& touch = commands.at("touch");
         for (size_t i = 0; i < steps.size(); ++i) {
             for (const std::string& c : steps[i].commands)
                 touch(c);
@@ -65,6 +65,7 @@ class InputTouchTest : public ::testing::Test {
         }
     }
     testing_support::TestEngine game{testing_support::TestEngine::Fixture("engine-life")};
+    engine::AutomationCommands commands;
 };
 
 TEST_F(InputTouchTest, PhasesFollowOneFingerFromDownToGone) {
@@ -89,7 +90,7 @@ TEST_F(InputTouchTest, ADownAndUpInOneFrameIsSeenBeganThenEnded) {
 }
 
 TEST_F(InputTouchTest, BadTouchLinesAreRefused) {
-    auto& touch = game->automationCommands.at("touch");
+    auto& touch = commands.at("touch");
     for (const char* line : {"", "press 0 1 1", "down x 1 1", "down 0 1", "up 0 7", "down -1 0 0"})
         EXPECT_THROW(touch(line), std::runtime_error) << line;
     game.Frames(1);

@@ -36,10 +36,11 @@ struct KeyStep {
 
 class KeysInputTest : public ::testing::Test {
   protected:
-    KeysInputTest() { engine::RegisterAutomationCommands(*game); }
-    void Key(const std::string& args) { game->automationCommands.at("key")(args); }
+    KeysInputTest() { engine::RegisterAutomationCommands(*game, commands); }
+    void Key(const std::string& args) { commands.at("key")(args); }
     engine::InputSystem& input() { return *game->GetSubsystem<engine::InputSystem>(); }
     testing_support::TestEngine game{testing_support::TestEngine::Fixture("engine-life")};
+    engine::AutomationCommands commands;
 };
 
 TEST_F(KeysInputTest, AutomationKeysGoDownStayHeldAndGoUp) {

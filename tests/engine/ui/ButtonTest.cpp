@@ -23,7 +23,7 @@ const RectSettings kFill{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 class ButtonTest : public ::testing::Test {
   protected:
     ButtonTest() {
-        engine::RegisterAutomationCommands(*game);
+        engine::RegisterAutomationCommands(*game, commands);
         game->app.screenWidth = 1920;
         game->app.screenHeight = 1080;
         engine::GameObject& canvas = AddCanvas(*game, "Canvas").gameObject();
@@ -34,7 +34,7 @@ class ButtonTest : public ::testing::Test {
         label->text = "Go";
         ui().buttonPressed.Add([this](engine::Button& b) { heard.push_back(b.gameObject().name); });
     }
-    void Touch(const std::string& line) { game->automationCommands.at("touch")(line); }
+    void Touch(const std::string& line) { commands.at("touch")(line); }
     engine::UiSystem& ui() { return *game->GetSubsystem<engine::UiSystem>(); }
 
     /// What the renderer is handed this frame: the button's picture, then its label.
@@ -45,6 +45,7 @@ class ButtonTest : public ::testing::Test {
     }
 
     testing_support::TestEngine game{testing_support::TestEngine::Fixture("engine-life")};
+    engine::AutomationCommands commands;
     engine::Button* button = nullptr;
     engine::Label* label = nullptr;
     std::vector<std::string> heard;
@@ -122,9 +123,9 @@ TEST_F(ButtonTest, ListenersHearTheFingerGoDownAndTheShortcutKeyOnce) {
     game.Frames(2);
     EXPECT_EQ(heard.size(), 1u);  // the release clicks without a second answer
     EXPECT_EQ(button->clickCount, 1);
-    game->automationCommands.at("key")("down E");
+    commands.at("key")("down E");
     game.Frames(2);
-    game->automationCommands.at("key")("up E");
+    commands.at("key")("up E");
     game.Frames(1);
     EXPECT_EQ(heard.size(), 2u);
     EXPECT_EQ(button->clickCount, 2);

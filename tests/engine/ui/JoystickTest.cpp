@@ -24,7 +24,7 @@ constexpr float kEps = 1e-4f;
 class JoystickTest : public ::testing::Test {
   protected:
     JoystickTest() {
-        engine::RegisterAutomationCommands(*game);
+        engine::RegisterAutomationCommands(*game, commands);
         game->app.screenWidth = 1920;
         game->app.screenHeight = 1080;
         engine::GameObject& canvas = AddCanvas(*game, "Canvas").gameObject();
@@ -36,7 +36,7 @@ class JoystickTest : public ::testing::Test {
         stick->knob = engine::Ref<engine::RectTransform>(knob);
     }
     void Run(const std::string& command, const std::string& args) {
-        game->automationCommands.at(command)(args);
+        commands.at(command)(args);
         game.Frames(1);
     }
     /// A finger down at the centre, then dragged by `offset`.
@@ -46,6 +46,7 @@ class JoystickTest : public ::testing::Test {
     }
 
     testing_support::TestEngine game{testing_support::TestEngine::Fixture("engine-life")};
+    engine::AutomationCommands commands;
     engine::Joystick* stick = nullptr;
     engine::RectTransform* knob = nullptr;
 };
@@ -120,12 +121,12 @@ TEST_F(JoystickTest, KeysPushTheSameAxes) {
         std::string what = fmt::format("{} with finger {}", fmt::join(c.keys, "+"), c.fingerX);
         if (c.fingerX != 0) Drag({c.fingerX * 100, 0});
         for (const std::string& k : c.keys)
-            game->automationCommands.at("key")("down " + k);
+            commands.at("key")("down " + k);
         game.Frames(1);
         EXPECT_NEAR(stick->Horizontal(), c.axes.x, kEps) << what;
         EXPECT_NEAR(stick->Vertical(), c.axes.y, kEps) << what;
         for (const std::string& k : c.keys)
-            game->automationCommands.at("key")("up " + k);
+            commands.at("key")("up " + k);
         if (c.fingerX != 0) Run("touch", "up 0");
         game.Frames(2);
         EXPECT_EQ(stick->Horizontal(), 0.0f) << what;
@@ -184,9 +185,9 @@ TEST_F(JoystickTest, AFingerAtTheRimHoldsTheRimKey) {
 
 TEST_F(JoystickTest, BadJoystickCommandsAreRefused) {
     for (const char* bad : {"1.5 0", "0 -2", "0", "a b", "0.5 0.5 1"})
-        EXPECT_ANY_THROW(game->automationCommands.at("joystick")(bad)) << bad;
+        EXPECT_ANY_THROW(commands.at("joystick")(bad)) << bad;
     stick->SetEnabled(false);  // no joystick left to hold
-    EXPECT_ANY_THROW(game->automationCommands.at("joystick")("0.5 0"));
+    EXPECT_ANY_THROW(commands.at("joystick")("0.5 0"));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ const RectSettings kFill{{0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 class SliderTest : public ::testing::Test {
   protected:
     SliderTest() {
-        engine::RegisterAutomationCommands(*game);
+        engine::RegisterAutomationCommands(*game, commands);
         game->app.screenWidth = 1920;
         game->app.screenHeight = 1080;
         canvas = &AddCanvas(*game, "Canvas").gameObject();
@@ -48,12 +48,13 @@ class SliderTest : public ::testing::Test {
         slider->SetValueWithoutNotify(7);
         slider->onValueChanged.Add([this](float v) { changes.push_back(v); });
     }
-    void Touch(const std::string& line) { game->automationCommands.at("touch")(line); }
+    void Touch(const std::string& line) { commands.at("touch")(line); }
     std::string Command(const std::string& args) {
-        return game->automationCommands.at("slider")(args).value_or("");
+        return commands.at("slider")(args).value_or("");
     }
 
     testing_support::TestEngine game{testing_support::TestEngine::Fixture("engine-life")};
+    engine::AutomationCommands commands;
     engine::GameObject* canvas = nullptr;
     engine::Slider* slider = nullptr;
     engine::RectTransform* handle = nullptr;

@@ -25,14 +25,15 @@ const RectSettings kRight{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 0}, {20
 class UiRouterTest : public ::testing::Test {
   protected:
     UiRouterTest() {
-        engine::RegisterAutomationCommands(*game);
+        engine::RegisterAutomationCommands(*game, commands);
         game->app.screenWidth = 1920;
         game->app.screenHeight = 1080;
     }
-    void Touch(const std::string& line) { game->automationCommands.at("touch")(line); }
+    void Touch(const std::string& line) { commands.at("touch")(line); }
     engine::UiSystem& ui() { return *game->GetSubsystem<engine::UiSystem>(); }
 
     testing_support::TestEngine game{testing_support::TestEngine::Fixture("engine-life")};
+    engine::AutomationCommands commands;
 };
 
 struct OverlapCase {
@@ -131,7 +132,7 @@ TEST_F(UiRouterTest, TapGoesToWhatCoversTheTarget) {
     // A picture over the button's centre, with no button of its own.
     engine::GameObject& cover = AddElement(*game, "Cover", canvas, kLeft).gameObject();
     auto* coverImage = cover.AddComponent<engine::Image>();
-    auto& tap = game->automationCommands.at("tap");
+    auto& tap = commands.at("tap");
 
     EXPECT_EQ(*tap("Canvas/Button"), R"({"at":[910.0,540.0],"top":"Canvas/Cover"})");
     game.Frames(1);
@@ -308,7 +309,7 @@ TEST_F(UiRouterTest, AGroupThatIsNotInteractableRefusesTaps) {
     engine::Button& button = AddButton(*game, "Button", canvas, kLeft);
     auto* group = canvas.AddComponent<engine::CanvasGroup>();
     group->interactable = false;
-    auto& tap = game->automationCommands.at("tap");
+    auto& tap = commands.at("tap");
     tap("Canvas/Button");
     game.Frames(2);
     EXPECT_EQ(button.clickCount, 0);
