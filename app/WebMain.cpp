@@ -31,9 +31,9 @@ void RunFrame(void*) {
     try {
         game->Frame();
     } catch (...) {
-        engine::Debug::Error("WebMain: the frame failed (" +
-                             engine::DescribeException(std::current_exception()) +
-                             "); the game stops");
+        engine::Log::Error("WebMain: the frame failed (" +
+                           engine::DescribeException(std::current_exception()) +
+                           "); the game stops");
         emscripten_cancel_main_loop();
     }
 }
@@ -71,7 +71,7 @@ int main() {
     options.logToFile = false;          // the log goes to the browser's console
     game = std::make_unique<engine::Engine>(options);
     if (!game->Start()) {
-        engine::Debug::Error("WebMain: the game cannot start");
+        engine::Log::Error("WebMain: the game cannot start");
         return 1;
     }
     engine::RegisterAutomationCommands(*game, commands);

@@ -20,7 +20,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/RenderSystem.h"
 #include "game/GameTypes.h"
 
 namespace {

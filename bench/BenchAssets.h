@@ -15,7 +15,7 @@ namespace bench {
 
 /// Drops the log lines gathered so far.
 inline void DrainLog() {
-    engine::Debug::TakeLines();
+    engine::Log::TakeLines();
 }
 
 /// Writes `text` to `folder`/`file`, making the folders it needs.

@@ -71,13 +71,13 @@ void BM_HeadlessLevelFrame(benchmark::State& state) {
         return;
     }
     game.Frames(kWarmUpFrames);
-    engine::Debug::TakeLines();
+    engine::Log::TakeLines();
     for (auto _ : state) {
         CALLGRIND_TOGGLE_COLLECT;
         game->Frame();
         CALLGRIND_TOGGLE_COLLECT;
     }
-    if (!testing_support::Problems(engine::Debug::TakeLines()).empty())
+    if (!testing_support::Problems(engine::Log::TakeLines()).empty())
         state.SkipWithError("the frames logged a warning or an error");
     state.counters["frames"] = static_cast<double>(state.iterations());
     state.counters["characters"] = characters;

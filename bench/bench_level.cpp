@@ -13,7 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/RenderSystem.h"
 #include "engine/scene/ObjectPath.h"
 #include "game/GameTypes.h"
 #include "tests/support/TestEngine.h"
@@ -22,7 +22,7 @@ namespace {
 
 std::unique_ptr<engine::Engine> StartLevel(testing_support::TempDir& data) {
     encore::RegisterGameTypes();
-    engine::Debug::SetEcho(false);
+    engine::Log::SetEcho(false);
     engine::EngineOptions options;
     options.assetsPath = ENCORE_ASSETS;
     options.dataPath = data.path();
@@ -57,7 +57,7 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     for (auto _ : state) {
         game->Frame();
-        engine::Debug::TakeLines();
+        engine::Log::TakeLines();
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -102,7 +102,7 @@ void BM_LevelFrameMsaa(benchmark::State& state) {
             game->Frame();
         renderer->ReadFrame(rgba, w, h);
         std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        engine::Debug::TakeLines();
+        engine::Log::TakeLines();
         if (msaa > 0) granted = renderer->FrameSamples();
         return took.count() / kFramesPerRound;
     };

@@ -108,7 +108,7 @@ void BM_InteractionRay(benchmark::State& state) {
     }
     te->scenes.LoadSceneNow(te->scenes.BuildIndexOf("Level"));
     te.Frames(30);
-    engine::Debug::TakeLines();
+    engine::Log::TakeLines();
     engine::GameObject* camera = engine::FindByPath("Player/Joint/Main Camera");
     if (!camera) {
         state.SkipWithError("the Level has no Player/Joint/Main Camera");

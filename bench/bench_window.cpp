@@ -27,7 +27,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/render/ModelInstance.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/RenderSystem.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameTypes.h"
@@ -39,7 +39,7 @@ constexpr int kWidth = 1280, kHeight = 720;
 
 std::unique_ptr<engine::Engine> StartLevel(testing_support::TempDir& data, std::string& why) {
     encore::RegisterGameTypes();
-    engine::Debug::SetEcho(false);
+    engine::Log::SetEcho(false);
     engine::EngineOptions options;
     options.assetsPath = ENCORE_ASSETS;
     options.dataPath = data.path();
@@ -50,7 +50,7 @@ std::unique_ptr<engine::Engine> StartLevel(testing_support::TempDir& data, std::
     options.screenHeight = kHeight;
     auto game = std::make_unique<engine::Engine>(options);
     auto* renderer = game->GetSubsystem<engine::RenderSystem>();
-    for (const auto& line : engine::Debug::TakeLines())
+    for (const auto& line : engine::Log::TakeLines())
         if (line.text.find("drawing offscreen instead") != std::string::npos) {
             why = "no window can open here (run under xvfb-run)";
             return nullptr;
@@ -126,7 +126,7 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     for (int i = 0; i < 30; ++i)
         frame();  // models uploaded, animators running
     glFinish();
-    engine::Debug::TakeLines();
+    engine::Log::TakeLines();
     constexpr int kFramesPerRound = 10;
     std::vector<double> wall, cpu;
     for (auto _ : state) {
@@ -139,7 +139,7 @@ void BM_LevelWindowFrame(benchmark::State& state) {
         std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         wall.push_back(took.count() / kFramesPerRound);
         cpu.push_back((CpuMs() - cpuStart) / kFramesPerRound);
-        engine::Debug::TakeLines();
+        engine::Log::TakeLines();
     }
     state.counters["ms_wall"] = Median(wall);
     state.counters["ms_cpu"] = Median(cpu);
@@ -195,7 +195,7 @@ void BM_WindowPictureIsTheKeptPicture(benchmark::State& state) {
             for (size_t c = p; c < p + 3; ++c)
                 maxStep = std::max(maxStep, std::abs(kept[c] - straight[c]));
         }
-        engine::Debug::TakeLines();
+        engine::Log::TakeLines();
     }
     state.counters["differing_pixels"] = differing;
     state.counters["max_step"] = maxStep;

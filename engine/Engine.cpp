@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/ads/Ads.h"
+#include "engine/ads/AdsSystem.h"
 #include "engine/anim/AnimationSystem.h"
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -15,7 +15,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Gui.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/RenderSystem.h"
 #include "engine/scene/Prefab.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -45,8 +45,8 @@ Engine::Engine(const EngineOptions& options) {
     while (app.persistentDataPath.size() > 1 && app.persistentDataPath.back() == '/')
         app.persistentDataPath.pop_back();
     if (app.persistentDataPath.empty()) {
-        Debug::Warning("Application: no data folder (" + noDataFolder +
-                       "); settings and the log file are not kept this run");
+        Log::Warning("Application: no data folder (" + noDataFolder +
+                     "); settings and the log file are not kept this run");
     } else {
         std::error_code ec;
         std::filesystem::create_directories(app.persistentDataPath, ec);
@@ -54,7 +54,7 @@ Engine::Engine(const EngineOptions& options) {
     app.screenWidth = options.screenWidth;
     app.screenHeight = options.screenHeight;
     if (options.logToFile && !app.persistentDataPath.empty())
-        Debug::SetFile(app.persistentDataPath + "/encore.log");
+        Log::SetFile(app.persistentDataPath + "/encore.log");
     if (options.fixedClock)
         clock = std::make_unique<FixedClock>(options.fixedDeltaTime, options.paceFixedClock);
     else
@@ -91,7 +91,7 @@ Engine::~Engine() {
     }
     Prefab::ClearCache();
     AssetCache::Clear();
-    Debug::SetFile("");
+    Log::SetFile("");
     current = previous;
 }
 
@@ -107,7 +107,7 @@ bool Engine::HasCurrent() {
 bool Engine::Start() {
     std::string error = project.Load(app.assetsPath);
     if (!error.empty()) {
-        Debug::Error(error);
+        Log::Error(error);
         return false;
     }
     scenes.SetBuild(project.build);
@@ -171,7 +171,7 @@ void Engine::Frame() {
 
     for (auto& s : subsystems)
         s.subsystem->Render();
-    GUI::BeginPass();  // the GUI pass holds this frame's labels only; drawn at EndFrame
+    Gui::BeginPass();  // the GUI pass holds this frame's labels only; drawn at EndFrame
     for (Component* c : runnable.Get(world, RunnableList::Hook::OnGUI))
         if (Lifecycle::Runnable(*c)) Lifecycle::OnGUI(*c);
     for (auto& s : subsystems)

@@ -16,7 +16,7 @@
 #include "engine/core/RunnableList.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
-#include "engine/net/Web.h"
+#include "engine/net/WebClient.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/SceneManager.h"
 

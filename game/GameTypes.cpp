@@ -2,6 +2,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/BootLoader.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
@@ -16,7 +17,6 @@
 #include "game/player/FirstPersonController.h"
 #include "game/player/ShowcaseDriver.h"
 #include "game/ui/AdsManager.h"
-#include "game/ui/AudioManager.h"
 #include "game/ui/BackButtonHandler.h"
 #include "game/ui/ButtonFeedback.h"
 #include "game/ui/CaptionBar.h"

@@ -56,8 +56,8 @@ int Pixels(float size) {
     return std::max(8, static_cast<int>(std::lround(size)));
 }
 
-GUIStyle Style(int pixels, TextAnchor anchor, glm::vec4 color) {
-    GUIStyle s;
+GuiStyle Style(int pixels, TextAnchor anchor, glm::vec4 color) {
+    GuiStyle s;
     s.fontSize = pixels;
     s.alignment = anchor;
     s.textColor = color;
@@ -228,7 +228,7 @@ const std::shared_ptr<Texture>& HouseAdArt::Picture() {
         pictureTried = true;
         std::string error;
         picture = Texture::LoadAsset(what.picture, error);
-        if (!picture) Debug::Warning("ads: the house adverts show no picture (" + error + ")");
+        if (!picture) Log::Warning("ads: the house adverts show no picture (" + error + ")");
     }
     return picture;
 }
@@ -299,19 +299,19 @@ std::shared_ptr<Texture> HouseAdArt::CloseFace(const GuiRect& r) {
 }
 
 void HouseAdArt::DrawBadge(const GuiRect& r, int size) {
-    GUI::DrawTexture(r, Rounded(r, r.height * 0.22f), kBadgeColor);
-    GUI::Label(r, test ? kTestBadgeText : kBadgeText, Style(size, TextAnchor::MiddleCenter, kInk));
+    Gui::DrawTexture(r, Rounded(r, r.height * 0.22f), kBadgeColor);
+    Gui::Label(r, test ? kTestBadgeText : kBadgeText, Style(size, TextAnchor::MiddleCenter, kInk));
 }
 
 void HouseAdArt::DrawBanner(const GuiRect& strip, float shorter) {
     Forget(strip.width, strip.height);
     const BannerLayout l = LayOutBanner(strip, shorter, PictureAspect(), what.bannerText,
                                         test ? kTestBadgeText : kBadgeText);
-    GUI::DrawRect(strip, kBannerColor);
+    Gui::DrawRect(strip, kBannerColor);
     DrawBadge(l.badge, l.badgeSize);
-    if (!Empty(l.picture)) GUI::DrawTexture(l.picture, Picture());
+    if (!Empty(l.picture)) Gui::DrawTexture(l.picture, Picture());
     if (!Empty(l.text))
-        GUI::Label(l.text, what.bannerText, Style(l.textSize, TextAnchor::MiddleCenter, kWhite));
+        Gui::Label(l.text, what.bannerText, Style(l.textSize, TextAnchor::MiddleCenter, kWhite));
 }
 
 CardLayout HouseAdArt::CardFor(float width, float height, const GuiRect& close,
@@ -327,26 +327,26 @@ void HouseAdArt::DrawCard(float width, float height, const GuiRect& close,
     Forget(width, height);
     const bool rewarded = !countdown.empty();
     const CardLayout l = CardFor(width, height, close, countdown);
-    GUI::DrawRect({0, 0, width, height}, kBackdropColor);
+    Gui::DrawRect({0, 0, width, height}, kBackdropColor);
     const float corner = std::round(std::min(width, height) * kPadding * 0.6f);
-    GUI::DrawTexture(l.card, Rounded(l.card, corner), kPanelColor);
-    if (!Empty(l.picture)) GUI::DrawTexture(l.picture, Picture());
+    Gui::DrawTexture(l.card, Rounded(l.card, corner), kPanelColor);
+    if (!Empty(l.picture)) Gui::DrawTexture(l.picture, Picture());
     if (!Empty(l.headline))
-        GUI::Label(l.headline, what.headline,
+        Gui::Label(l.headline, what.headline,
                    Style(l.headlineSize, TextAnchor::MiddleCenter, kHeadlineColor));
     if (!Empty(l.body))
-        GUI::Label(l.body, rewarded ? kRewardedBody : what.body,
+        Gui::Label(l.body, rewarded ? kRewardedBody : what.body,
                    Style(l.bodySize, TextAnchor::MiddleCenter, kWhite));
     if (!Empty(l.action)) {
         // A rewarded video's countdown is no button: it sits on a faint pill.
-        GUI::DrawTexture(l.action, Rounded(l.action, l.action.height / 2),
+        Gui::DrawTexture(l.action, Rounded(l.action, l.action.height / 2),
                          rewarded ? kCountdownColor : kActionColor);
-        GUI::Label(l.action, rewarded ? countdown : what.callToAction,
+        Gui::Label(l.action, rewarded ? countdown : what.callToAction,
                    Style(l.actionSize, TextAnchor::MiddleCenter, rewarded ? kWhite : kInk));
     }
     DrawBadge(l.badge, l.badgeSize);
     // Last, over everything: the close button.
-    GUI::DrawTexture(close, CloseFace(close));
+    Gui::DrawTexture(close, CloseFace(close));
 }
 
 }  // namespace engine::ads

@@ -18,9 +18,9 @@ void Guarded(const char* what, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Debug::Errorf("ads: {} threw: {}", what, e.what());
+        Log::Errorf("ads: {} threw: {}", what, e.what());
     } catch (...) {
-        Debug::Errorf("ads: {} threw", what);
+        Log::Errorf("ads: {} threw", what);
     }
 }
 
@@ -36,7 +36,7 @@ LocalProvider::LocalProvider(const ApplicationState& application, AdsSettings se
 void LocalProvider::Initialize() {
     if (counts.initialized) return;
     counts.initialized = true;
-    Debug::Logf("ads: local adverts ready{}", config.testMode ? " (test mode)" : "");
+    Log::Infof("ads: local adverts ready{}", config.testMode ? " (test mode)" : "");
     interstitial = Stage::Loading;
     interstitialLeft = config.loadDelay;
     if (bannerWanted && banner == Stage::Idle) {
@@ -134,7 +134,7 @@ void LocalProvider::Update(float unscaledDeltaTime) {
         } else {
             banner = Stage::Idle;
             bannerWanted = false;
-            Debug::Warning("ads: the banner did not load: " + failure);
+            Log::Warning("ads: the banner did not load: " + failure);
         }
     }
     if (interstitial == Stage::Loading && (interstitialLeft -= dt) <= kTimeSlack) {
@@ -153,7 +153,7 @@ void LocalProvider::Update(float unscaledDeltaTime) {
             rewarded = Stage::Showing;
             rewardedLeft = config.rewardedSeconds;
         } else {
-            Debug::Warning("ads: the rewarded video did not load: " + failure);
+            Log::Warning("ads: the rewarded video did not load: " + failure);
             FinishRewarded(false);
         }
     } else if (rewarded == Stage::Showing && (rewardedLeft -= dt) <= kTimeSlack) {

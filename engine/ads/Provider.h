@@ -1,13 +1,13 @@
 // The advertising interface the game talks to: a banner, interstitials between
 // moments of play and rewarded videos. The shipped LocalProvider shows house
 // adverts; on a phone a network SDK's adapter implements the same interface and
-// is plugged in with Ads::SetProviderFactory (engine/ads/Ads.h).
+// is plugged in with Ads::SetProviderFactory (engine/ads/AdsSystem.h).
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "engine/core/Event.h"
+#include "engine/core/Callbacks.h"
 
 namespace engine::ads {
 

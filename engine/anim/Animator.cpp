@@ -4,7 +4,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/AnimatorPlayback.h"
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -51,7 +51,7 @@ bool Animator::EnsurePlayback() {
 }
 
 void Animator::Start() {
-    if (!EnsurePlayback()) Debug::Warningf("Animator on '{}': no controller", gameObject().name);
+    if (!EnsurePlayback()) Log::Warningf("Animator on '{}': no controller", gameObject().name);
 }
 
 void Animator::OnEnable() {
@@ -73,14 +73,14 @@ void Animator::CrossFadeInFixedTime(int stateHash, float seconds) {
 
 void Animator::FadeTo(int stateHash, float duration, bool normalized) {
     if (!EnsurePlayback()) {
-        Debug::Warningf("Animator on '{}': no controller to cross-fade in", gameObject().name);
+        Log::Warningf("Animator on '{}': no controller to cross-fade in", gameObject().name);
         return;
     }
     AnimatorPlayback& p = *playback;
     const State* target = controller->Find(stateHash);
     if (!target) {
-        Debug::Warningf("Animator on '{}': no state with hash {} in {}", gameObject().name,
-                        stateHash, controller->assetPath);
+        Log::Warningf("Animator on '{}': no state with hash {} in {}", gameObject().name, stateHash,
+                      controller->assetPath);
         return;
     }
     if (normalized) duration *= StateLength(p.Shown().state);
@@ -105,13 +105,13 @@ void Animator::FadeTo(int stateHash, float duration, bool normalized) {
 
 void Animator::Play(int stateHash) {
     if (!EnsurePlayback()) {
-        Debug::Warningf("Animator on '{}': no controller to play in", gameObject().name);
+        Log::Warningf("Animator on '{}': no controller to play in", gameObject().name);
         return;
     }
     const State* target = controller->Find(stateHash);
     if (!target) {
-        Debug::Warningf("Animator on '{}': no state with hash {} in {}", gameObject().name,
-                        stateHash, controller->assetPath);
+        Log::Warningf("Animator on '{}': no state with hash {} in {}", gameObject().name, stateHash,
+                      controller->assetPath);
         return;
     }
     playback->Enter(target);

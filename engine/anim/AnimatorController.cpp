@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/reflect/JsonText.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>

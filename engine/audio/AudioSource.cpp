@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -37,7 +37,7 @@ void AudioSource::Play() {
     AudioSystem* s = system ? system : AudioSystem::Current();
     if (!s) return;
     if (!isActiveAndEnabled()) {
-        Debug::Warningf("AudioSource on '{}': cannot play while disabled", PathOf(gameObject()));
+        Log::Warningf("AudioSource on '{}': cannot play while disabled", PathOf(gameObject()));
         return;
     }
     // Whatever played before stops, even when there is nothing new to play.

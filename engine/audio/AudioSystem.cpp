@@ -110,7 +110,7 @@ struct AudioSystem::Impl {
     /// Reports what did not open and makes the context current.
     void Opened() {
         for (const std::string& line : openWarnings)
-            Debug::Warning(line);
+            Log::Warning(line);
         openWarnings.clear();
         Bind();
     }
@@ -368,7 +368,7 @@ unsigned int AudioSystem::SourceFor(AudioSource& source) {
     ALuint id = 0;
     alGenSources(1, &id);
     if (ALenum error = alGetError(); error != AL_NO_ERROR) {
-        Debug::Errorf("AudioSystem: OpenAL makes no more sources (error 0x{:x})", error);
+        Log::Errorf("AudioSystem: OpenAL makes no more sources (error 0x{:x})", error);
         return 0;
     }
     // The game's sounds are not placed in space: they play at the listener.
@@ -395,12 +395,12 @@ unsigned int AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {
             static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->sampleRate);
         if (ALenum error = alGetError(); error != AL_NO_ERROR) {
             alDeleteBuffers(1, &id);
-            Debug::Errorf("AudioSystem: {}: OpenAL refuses the samples (error 0x{:x})",
-                          clip->assetPath.empty() ? "a clip" : clip->assetPath, error);
+            Log::Errorf("AudioSystem: {}: OpenAL refuses the samples (error 0x{:x})",
+                        clip->assetPath.empty() ? "a clip" : clip->assetPath, error);
             return 0;
         }
     } else {
-        Debug::Error("AudioSystem: OpenAL makes no more buffers");
+        Log::Error("AudioSystem: OpenAL makes no more buffers");
         return 0;
     }
     impl->buffers.emplace(clip.get(), Impl::Buffer{clip, id});

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
-#include "engine/ads/Ads.h"
+#include "engine/ads/AdsSystem.h"
 #include "engine/ads/LocalProvider.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -15,7 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Codec.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/RenderSystem.h"
 #include "engine/scene/ObjectPath.h"
 
 namespace engine {
@@ -88,8 +88,8 @@ std::optional<std::string> AdsCommand(Engine& engine, std::string_view args) {
             provider.ShowInterstitial();
         else
             provider.ShowRewardedVideo([](bool watched) {
-                Debug::Logf("ads: the rewarded video {}",
-                            watched ? "was watched" : "was not watched");
+                Log::Infof("ads: the rewarded video {}",
+                           watched ? "was watched" : "was not watched");
             });
         system->SyncCover();
         return std::nullopt;

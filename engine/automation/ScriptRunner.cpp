@@ -184,7 +184,7 @@ bool ScriptRunner::RunLine(std::string_view line) {
         } else if (command == "log") {
             NoMore(rest);
             Json lines = Json::array();
-            for (const LogLine& l : Debug::TakeLines())
+            for (const LogLine& l : Log::TakeLines())
                 lines.push_back({{"level", LevelName(l.level)}, {"text", l.text}});
             Print(Dump(lines));
         } else if (command == "quit") {

@@ -202,8 +202,8 @@ std::optional<std::string> LayoutCommand(Engine& engine, std::string_view args) 
     auto guiRect = [&](const GuiRect& r) {
         return RectJson({r.x, height - (r.y + r.height)}, {r.width, r.height});
     };
-    const auto& labels = GUI::Labels();
-    const auto& boxes = GUI::Boxes();
+    const auto& labels = Gui::Labels();
+    const auto& boxes = Gui::Boxes();
     size_t box = 0;
     auto boxesBefore = [&](size_t label) {
         for (; box < boxes.size() && boxes[box].beforeLabel <= label; ++box)

@@ -13,8 +13,8 @@
 
 // The page's script (web/pre.js) calls this when the browser's storage refuses a copy.
 extern "C" EMSCRIPTEN_KEEPALIVE void EncoreDataFolderNotKept(const char* reason) {
-    engine::Debug::Warning(std::string("Application: the browser did not keep the saved data (") +
-                           (reason ? reason : "no reason given") + "); this page still has it");
+    engine::Log::Warning(std::string("Application: the browser did not keep the saved data (") +
+                         (reason ? reason : "no reason given") + "); this page still has it");
 }
 #endif
 

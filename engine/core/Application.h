@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/Event.h"
+#include "engine/core/Callbacks.h"
 
 namespace engine {
 

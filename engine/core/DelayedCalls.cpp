@@ -37,8 +37,8 @@ void DelayedCalls::RunDue() {
         std::string error;
         Lifecycle::Guard(*target, "Invoke", [&] {
             if (!CallOperationByName(*target, c.operation, error))
-                Debug::Errorf("Invoke: {} on '{}': {}", target->TypeName(),
-                              target->gameObject().name, error);
+                Log::Errorf("Invoke: {} on '{}': {}", target->TypeName(), target->gameObject().name,
+                            error);
         });
     }
 }

@@ -22,8 +22,8 @@ void CollectPreorder(GameObject& o, std::vector<GameObject*>& out) {
 }  // namespace
 
 void Lifecycle::Report(Component& c, const char* hook, std::exception_ptr error) {
-    Debug::Errorf("{} on '{}': {} failed: {}", c.TypeName(), c.gameObject().name, hook,
-                  DescribeException(error));
+    Log::Errorf("{} on '{}': {} failed: {}", c.TypeName(), c.gameObject().name, hook,
+                DescribeException(error));
 }
 
 void Lifecycle::MakeLive(GameObject& root) {

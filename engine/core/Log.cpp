@@ -56,7 +56,7 @@ void PrintTo(const LogLine& line, std::ostream* out) {
     *out << LevelName(line.level) << ": " << line.text;
 }
 
-void Debug::Write(LogLevel level, std::string_view line) {
+void Log::Write(LogLevel level, std::string_view line) {
     LogState& s = State();
     if (s.echo) {
         // SDL puts the line where the platform keeps logs: standard error on a
@@ -70,7 +70,7 @@ void Debug::Write(LogLevel level, std::string_view line) {
     if (s.captured.size() > kMaxCaptured) s.captured.pop_front();
 }
 
-std::vector<LogLine> Debug::TakeLines() {
+std::vector<LogLine> Log::TakeLines() {
     LogState& s = State();
     std::vector<LogLine> lines(std::make_move_iterator(s.captured.begin()),
                                std::make_move_iterator(s.captured.end()));
@@ -78,11 +78,11 @@ std::vector<LogLine> Debug::TakeLines() {
     return lines;
 }
 
-void Debug::SetEcho(bool echo) {
+void Log::SetEcho(bool echo) {
     State().echo = echo;
 }
 
-void Debug::SetFile(const std::string& path, size_t rotateBytes) {
+void Log::SetFile(const std::string& path, size_t rotateBytes) {
     LogState& s = State();
     s.file.reset();
     if (path.empty()) return;

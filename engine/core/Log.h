@@ -34,10 +34,10 @@ struct LogLine {
 /// Prints as `warning: text`, for test failure messages.
 void PrintTo(const LogLine& line, std::ostream* out);
 
-class Debug {
+class Log {
   public:
     /// A notice: something happened as it should.
-    static void Log(std::string_view line) { Write(LogLevel::Info, line); }
+    static void Info(std::string_view line) { Write(LogLevel::Info, line); }
     /// Something is missing or odd and the game works around it.
     static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
     /// A file, value or call was refused, or an operation failed.
@@ -45,7 +45,7 @@ class Debug {
     static void Write(LogLevel level, std::string_view line);
 
     template <class... Args>
-    static void Logf(fmt::format_string<Args...> format, Args&&... args) {
+    static void Infof(fmt::format_string<Args...> format, Args&&... args) {
         Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
     }
     template <class... Args>

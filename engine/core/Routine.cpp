@@ -37,8 +37,8 @@ bool IsDue(const WaitCondition& w) {
 }
 
 void ReportError(Component* owner, std::exception_ptr error) {
-    Debug::Errorf("{} on '{}': routine failed: {}", owner->TypeName(), owner->gameObject().name,
-                  DescribeException(error));
+    Log::Errorf("{} on '{}': routine failed: {}", owner->TypeName(), owner->gameObject().name,
+                DescribeException(error));
 }
 
 }  // namespace

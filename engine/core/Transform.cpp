@@ -79,7 +79,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent()) return;
     for (Transform* t = newParent; t; t = t->parent()) {
         if (t == this) {
-            Debug::Warningf("Transform: cannot parent '{}' under its own child", self.name);
+            Log::Warningf("Transform: cannot parent '{}' under its own child", self.name);
             return;
         }
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/model/Model.h"
 
 namespace engine {

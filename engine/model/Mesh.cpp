@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/model/MeshCodec.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/model/AnimationClip.h"
 #include "engine/model/GltfImport.h"
 

@@ -4,7 +4,7 @@
 
 #include <stb/stb_image.h>
 
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 
 namespace engine {
 

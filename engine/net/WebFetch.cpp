@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/net/Web.h"
+#include "engine/net/WebClient.h"
 
 namespace engine {
 

@@ -14,8 +14,8 @@ namespace engine {
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const glm::vec3& scale) {
     int axis = direction;
     if (axis < 0 || axis > 2) {
-        Debug::Warningf("CapsuleCollider on '{}': direction {} is not 0, 1 or 2 (x, y, z); using y",
-                        gameObject().name, direction);
+        Log::Warningf("CapsuleCollider on '{}': direction {} is not 0, 1 or 2 (x, y, z); using y",
+                      gameObject().name, direction);
         axis = 1;
     }
     glm::vec3 s = glm::abs(scale);

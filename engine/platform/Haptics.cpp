@@ -37,7 +37,7 @@ void Haptics::Open() {
             device = candidate;
             const char* found = SDL_HapticName(i);
             name = found && *found ? found : "a haptic device";
-            Debug::Logf("Haptics: presses tick on {}", name);
+            Log::Infof("Haptics: presses tick on {}", name);
         } else {
             SDL_HapticClose(candidate);
         }

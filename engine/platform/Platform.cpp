@@ -54,12 +54,12 @@ Platform::Platform(World& w, bool offscreen, int width, int height) : world(w) {
     std::string error;
     if (!offscreen) {
         if (CreateWindowAndContext(width, height, error)) return;
-        Debug::Warning("Platform: cannot open a window (" + error + "), drawing offscreen instead");
+        Log::Warning("Platform: cannot open a window (" + error + "), drawing offscreen instead");
         Close();
         offscreenMode = true;
     }
     if (CreateWindowAndContext(width, height, error)) return;
-    Debug::Error("Platform: no GL context, nothing will be drawn (" + error + ")");
+    Log::Error("Platform: no GL context, nothing will be drawn (" + error + ")");
     Close();
 }
 

@@ -40,7 +40,7 @@ void EventList::Invoke(const Json* dynamicArgument) const {
         const TypeDesc* type = TypeRegistry::Find(call.type);
         Component* c = type ? TypeRegistry::FindComponent(*target, *type) : nullptr;
         if (!c) {
-            Debug::Errorf("Event: '{}' has no {} for {}", target->name, call.type, call.operation);
+            Log::Errorf("Event: '{}' has no {} for {}", target->name, call.type, call.operation);
             continue;
         }
         const OperationDesc* op = type->FindOperation(call.operation);
@@ -50,8 +50,8 @@ void EventList::Invoke(const Json* dynamicArgument) const {
         Lifecycle::Guard(*c, call.operation.c_str(), [&] {
             std::string error;
             if (!TypeRegistry::CallOperation(*c, call.operation, arg, error))
-                Debug::Errorf("Event: {}.{} on '{}': {}", call.type, call.operation, target->name,
-                              error);
+                Log::Errorf("Event: {}.{} on '{}': {}", call.type, call.operation, target->name,
+                            error);
         });
     }
 }

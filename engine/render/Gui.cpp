@@ -18,36 +18,36 @@ std::vector<GuiBox>& PassBoxes() {
 
 }  // namespace
 
-void GUI::Label(const GuiRect& rect, const std::string& text, const GUIStyle& style) {
+void Gui::Label(const GuiRect& rect, const std::string& text, const GuiStyle& style) {
     PassLabels().push_back({rect, text, style});
 }
 
-const std::vector<GuiLabel>& GUI::Labels() {
+const std::vector<GuiLabel>& Gui::Labels() {
     return PassLabels();
 }
 
-void GUI::DrawRect(const GuiRect& rect, const glm::vec4& color) {
+void Gui::DrawRect(const GuiRect& rect, const glm::vec4& color) {
     PassBoxes().push_back({rect, color, PassLabels().size(), nullptr});
 }
 
-void GUI::DrawTexture(const GuiRect& rect, std::shared_ptr<Texture> texture,
+void Gui::DrawTexture(const GuiRect& rect, std::shared_ptr<Texture> texture,
                       const glm::vec4& tint) {
     PassBoxes().push_back({rect, tint, PassLabels().size(), std::move(texture)});
 }
 
-const std::vector<GuiBox>& GUI::Boxes() {
+const std::vector<GuiBox>& Gui::Boxes() {
     return PassBoxes();
 }
 
-void GUI::BeginPass() {
+void Gui::BeginPass() {
     PassLabels().clear();
     PassBoxes().clear();
 }
 
-void GUIStyle::Reflect(TypeInfo<GUIStyle>& t) {
-    t.Field("fontSize", &GUIStyle::fontSize)
-        .Field("alignment", &GUIStyle::alignment)
-        .Field("textColor", &GUIStyle::textColor);
+void GuiStyle::Reflect(TypeInfo<GuiStyle>& t) {
+    t.Field("fontSize", &GuiStyle::fontSize)
+        .Field("alignment", &GuiStyle::alignment)
+        .Field("textColor", &GuiStyle::textColor);
 }
 
 void GuiRect::Reflect(TypeInfo<GuiRect>& t) {

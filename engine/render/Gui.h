@@ -41,13 +41,13 @@ struct EnumNames<TextAnchor> {
         {TextAnchor::LowerRight, "LowerRight"}};
 };
 
-struct GUIStyle {
+struct GuiStyle {
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     glm::vec4 textColor{1.0f};
 
     /// So components can keep a style as a designer setting.
-    static void Reflect(TypeInfo<GUIStyle>& t);
+    static void Reflect(TypeInfo<GuiStyle>& t);
 };
 
 struct GuiRect {
@@ -59,7 +59,7 @@ struct GuiRect {
 struct GuiLabel {
     GuiRect rect;
     std::string text;
-    GUIStyle style;
+    GuiStyle style;
 };
 
 /// A rectangle of the pass, drawn before the label at `beforeLabel` (the count
@@ -72,10 +72,10 @@ struct GuiBox {
     std::shared_ptr<Texture> texture;  ///< null: a plain rectangle of the colour
 };
 
-class GUI {
+class Gui {
   public:
     /// Draws `text` in `rect` with `style` this frame.
-    static void Label(const GuiRect& rect, const std::string& text, const GUIStyle& style);
+    static void Label(const GuiRect& rect, const std::string& text, const GuiStyle& style);
     /// The labels of the latest GUI pass (for the renderer, automation and tests).
     static const std::vector<GuiLabel>& Labels();
     /// Fills `rect` with `color` (alpha blends) this frame, over what came before it.

@@ -20,8 +20,7 @@ void ModelInstance::Awake() {
     std::string error;
     std::shared_ptr<Model> loaded = Model::LoadAsset(model, error);
     if (!loaded) {
-        Debug::Errorf("{} (ModelInstance on '{}' shows a placeholder box)", error,
-                      gameObject().name);
+        Log::Errorf("{} (ModelInstance on '{}' shows a placeholder box)", error, gameObject().name);
         loaded = Model::Placeholder(model);
     }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/model/MeshCodec.h"

@@ -6,7 +6,7 @@
 
 #include <stb/stb_truetype.h>
 
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -218,8 +218,8 @@ const TextAtlas::Face::Glyph& TextAtlas::GlyphFor(Face& f, uint32_t cp) {
         // Glyph 0 is the font's missing glyph: code points it lacks share one copy.
         const int index = stbtt_FindGlyphIndex(info.get(), static_cast<int>(cp));
         if (index == 0 && reportedMissing.insert(cp).second)
-            Debug::Warningf("{}: no glyph for U+{:04X}; its missing-glyph box is drawn", fontName,
-                            cp);
+            Log::Warningf("{}: no glyph for U+{:04X}; its missing-glyph box is drawn", fontName,
+                          cp);
         auto first = index == 0 ? f.extra.find(kMissingGlyph) : f.extra.end();
         if (first != f.extra.end()) {
             baked = first->second;
@@ -232,7 +232,7 @@ const TextAtlas::Face::Glyph& TextAtlas::GlyphFor(Face& f, uint32_t cp) {
 }
 
 std::vector<TextAtlas::Quad> TextAtlas::Layout(const GuiRect& rect, const std::string& text,
-                                               const GUIStyle& style, const Face*& faceOut) {
+                                               const GuiStyle& style, const Face*& faceOut) {
     faceOut = &FaceFor(style.fontSize);
     TextStyle plain;
     plain.size = static_cast<float>(style.fontSize);

@@ -83,7 +83,7 @@ class TextAtlas {
     const Face::Glyph& GlyphFor(Face& face, uint32_t cp);
     /// Lays out `text` inside `rect` as `style` says, wrapped as LayoutRichText
     /// wraps; quads index `face`'s atlas.
-    std::vector<Quad> Layout(const GuiRect& rect, const std::string& text, const GUIStyle& style,
+    std::vector<Quad> Layout(const GuiRect& rect, const std::string& text, const GuiStyle& style,
                              const Face*& face);
 
   private:

@@ -59,7 +59,7 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     std::vector<std::unique_ptr<GameObject>> roots;
     std::string error = BuildObjects(prefab.document, prefab.assetPath, *CurrentProject(), roots);
     if (!error.empty() || roots.size() != 1) {
-        Debug::Error(error.empty() ? prefab.assetPath + ": cannot instantiate" : error);
+        Log::Error(error.empty() ? prefab.assetPath + ": cannot instantiate" : error);
         return nullptr;
     }
     GameObject* object = roots[0].get();

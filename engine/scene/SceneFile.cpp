@@ -3,7 +3,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ObjectPath.h"

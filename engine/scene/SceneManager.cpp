@@ -33,7 +33,7 @@ int SceneManager::BuildIndexOf(std::string_view name) const {
 
 void SceneManager::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(build.size())) {
-        Debug::Errorf("SceneManager: no scene at build index {}", buildIndex);
+        Log::Errorf("SceneManager: no scene at build index {}", buildIndex);
         return;
     }
     requestedIndex = buildIndex;
@@ -41,7 +41,7 @@ void SceneManager::LoadScene(int buildIndex) {
 
 bool SceneManager::LoadSceneNow(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(build.size())) {
-        Debug::Errorf("SceneManager: no scene at build index {}", buildIndex);
+        Log::Errorf("SceneManager: no scene at build index {}", buildIndex);
         return false;
     }
     return SwitchTo(buildIndex);
@@ -113,7 +113,7 @@ bool SceneManager::SwitchTo(int buildIndex) {
     if (error.empty()) error = BuildObjects(doc, file, *CurrentProject(), roots);
     if (!error.empty()) {
         // The scene is refused whole; whatever is loaded stays.
-        Debug::Error(error);
+        Log::Error(error);
         return false;
     }
     while (!scenes.empty())
@@ -125,7 +125,7 @@ bool SceneManager::SwitchTo(int buildIndex) {
         order.push_back(r.get());
         scene.AddRoot(std::move(r));
     }
-    Debug::Logf("SceneManager: loaded scene '{}'", name);
+    Log::Infof("SceneManager: loaded scene '{}'", name);
     for (GameObject* r : order)
         Lifecycle::MakeLive(*r);
     return true;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "engine/core/Callbacks.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/scene/Scene.h"
 

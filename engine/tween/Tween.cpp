@@ -59,8 +59,8 @@ TweenHandle Start(Transform& node, float seconds, TweenSystem::Apply apply,
                   std::function<void()> onComplete) {
     TweenSystem* tweens = Tweens();
     if (!tweens) {
-        Debug::Warningf("Tween on '{}': no tween system is running; nothing moves",
-                        node.gameObject().name);
+        Log::Warningf("Tween on '{}': no tween system is running; nothing moves",
+                      node.gameObject().name);
         return {};
     }
     return tweens->Start(node, seconds, std::move(apply), std::move(onComplete));

@@ -24,8 +24,8 @@ void RunCompletion(const std::function<void()>& onComplete, const Ref<Transform>
         what = e.what();
     } catch (...) {
     }
-    Debug::Errorf("Tween on '{}': completion failed: {}",
-                  node ? node->gameObject().name : std::string("(destroyed)"), what);
+    Log::Errorf("Tween on '{}': completion failed: {}",
+                node ? node->gameObject().name : std::string("(destroyed)"), what);
 }
 
 }  // namespace

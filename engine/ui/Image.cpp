@@ -2,7 +2,7 @@
 // renderer draws it.
 #include "engine/ui/Image.h"
 
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/model/Texture.h"
 #include "engine/reflect/TypeRegistry.h"
 

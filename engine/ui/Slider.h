@@ -6,8 +6,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Callbacks.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/reflect/EventList.h"
 #include "engine/ui/PointerHandler.h"

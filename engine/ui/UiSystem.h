@@ -12,7 +12,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/core/Event.h"
+#include "engine/core/Callbacks.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
 #include "engine/render/UiDrawList.h"

@@ -10,7 +10,7 @@ namespace encore {
 void BootLoader::Reflect(engine::TypeInfo<BootLoader>&) {}
 
 void BootLoader::Start() {
-    engine::Debug::Log("BootLoader: starting the game");
+    engine::Log::Info("BootLoader: starting the game");
     // The boot scene has no camera: without the loading screen its frame is
     // plain sky, and it stays on screen while the menu loads and draws its
     // first frame.

@@ -8,7 +8,7 @@
 
 namespace encore {
 namespace fs = std::filesystem;
-using engine::Debug;
+using engine::Log;
 
 void DataManager::Reflect(engine::TypeInfo<DataManager>& t) {
     t.State("gameDataSave", &DataManager::gameDataSave)
@@ -46,7 +46,7 @@ void DataManager::ApplyTextSize() const {
 
 void DataManager::StoreTextSize(float size) {
     if (std::string fixed = FixTextSize(size); !fixed.empty())
-        Debug::Warningf("DataManager: {}", fixed);
+        Log::Warningf("DataManager: {}", fixed);
     settings.textSize = size;
     ApplyTextSize();
     SaveSettings();
@@ -75,22 +75,22 @@ bool DataManager::NoDataFolder() {
 
 void DataManager::SaveData() {
     if (std::string fixed = FixMusicVolume(gameDataSave.audio.musicVolume); !fixed.empty())
-        Debug::Warningf("DataManager: {} before saving", fixed);
+        Log::Warningf("DataManager: {} before saving", fixed);
     if (NoDataFolder()) return;
     std::string error = WriteFileSafely(SavePath(), WriteGameDataXml(gameDataSave));
     if (!error.empty()) {
-        Debug::Errorf("DataManager: settings not saved, the old file stays: {}", error);
+        Log::Errorf("DataManager: settings not saved, the old file stays: {}", error);
         TellSaveFailed();
         return;
     }
-    Debug::Logf("DataManager: saved the settings to {}", SavePath());
+    Log::Infof("DataManager: saved the settings to {}", SavePath());
 }
 
 void DataManager::LoadData() {
     if (saveDirectory.empty()) return;
     const std::string path = SavePath();
     if (!SaveFileExists()) {
-        Debug::Logf("DataManager: no save file at {}", path);
+        Log::Infof("DataManager: no save file at {}", path);
         return;
     }
     std::string text;
@@ -105,18 +105,18 @@ void DataManager::LoadData() {
         return;
     }
     if (std::string fixed = FixMusicVolume(data->audio.musicVolume); !fixed.empty())
-        Debug::Warningf("DataManager: {}: {}", path, fixed);
+        Log::Warningf("DataManager: {}: {}", path, fixed);
     gameDataSave = *data;
     hasLoaded = true;
-    Debug::Logf("DataManager: loaded the settings from {}", path);
+    Log::Infof("DataManager: loaded the settings from {}", path);
 }
 
 void DataManager::MoveAside(const std::string& reason) {
     const std::string path = SavePath();
     const std::string aside = MoveFileAside(path);
     gameDataSave = GameData();
-    Debug::Errorf("DataManager: {} is unusable ({}); {} and using the default settings", path,
-                  reason, aside.empty() ? "could not move it aside" : "moved it to " + aside);
+    Log::Errorf("DataManager: {} is unusable ({}); {} and using the default settings", path, reason,
+                aside.empty() ? "could not move it aside" : "moved it to " + aside);
 }
 
 void DataManager::StoreMusicVolume(float volume) {
@@ -133,26 +133,26 @@ bool DataManager::SettingsFileExists() const {
 
 void DataManager::SaveSettings() {
     if (std::string fixed = FixLookSensitivity(settings.lookSensitivity); !fixed.empty())
-        Debug::Warningf("DataManager: {} before saving", fixed);
+        Log::Warningf("DataManager: {} before saving", fixed);
     if (std::string fixed = FixTextSize(settings.textSize); !fixed.empty()) {
-        Debug::Warningf("DataManager: {} before saving", fixed);
+        Log::Warningf("DataManager: {} before saving", fixed);
         ApplyTextSize();
     }
     if (NoDataFolder()) return;
     std::string error = WriteFileSafely(SettingsPath(), WritePlayerSettingsXml(settings));
     if (!error.empty()) {
-        Debug::Errorf("DataManager: player settings not saved, the old file stays: {}", error);
+        Log::Errorf("DataManager: player settings not saved, the old file stays: {}", error);
         TellSaveFailed();
         return;
     }
-    Debug::Logf("DataManager: saved the player settings to {}", SettingsPath());
+    Log::Infof("DataManager: saved the player settings to {}", SettingsPath());
 }
 
 void DataManager::LoadSettings() {
     if (saveDirectory.empty()) return;
     const std::string path = SettingsPath();
     if (!SettingsFileExists()) {
-        Debug::Logf("DataManager: no settings file at {}", path);
+        Log::Infof("DataManager: no settings file at {}", path);
         return;
     }
     std::string text, error;
@@ -165,28 +165,28 @@ void DataManager::LoadSettings() {
         const std::string aside = MoveFileAside(path);
         settings = PlayerSettings();
         ApplyTextSize();
-        Debug::Errorf("DataManager: {} is unusable ({}); {} and using the default player settings",
-                      path, error,
-                      aside.empty() ? "could not move it aside" : "moved it to " + aside);
+        Log::Errorf("DataManager: {} is unusable ({}); {} and using the default player settings",
+                    path, error,
+                    aside.empty() ? "could not move it aside" : "moved it to " + aside);
         return;
     }
     if (std::string fixed = FixLookSensitivity(read->lookSensitivity); !fixed.empty())
-        Debug::Warningf("DataManager: {}: {}", path, fixed);
+        Log::Warningf("DataManager: {}: {}", path, fixed);
     if (std::string fixed = FixTextSize(read->textSize); !fixed.empty())
-        Debug::Warningf("DataManager: {}: {}", path, fixed);
+        Log::Warningf("DataManager: {}: {}", path, fixed);
     settings = *read;
     ApplyTextSize();
-    Debug::Logf("DataManager: loaded the player settings from {}", path);
+    Log::Infof("DataManager: loaded the player settings from {}", path);
 }
 
 void DataManager::DeleteSaveFile() {
     if (!SaveFileExists()) return;
     std::error_code ec;
     if (!fs::remove(SavePath(), ec)) {
-        Debug::Errorf("DataManager: cannot delete {}: {}", SavePath(), ec.message());
+        Log::Errorf("DataManager: cannot delete {}: {}", SavePath(), ec.message());
         return;
     }
-    Debug::Logf("DataManager: deleted the save file {}", SavePath());
+    Log::Infof("DataManager: deleted the save file {}", SavePath());
     engine::PersistDataFolder();
 }
 

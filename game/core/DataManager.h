@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/core/Event.h"
+#include "engine/core/Callbacks.h"
 #include "engine/reflect/EventList.h"
 #include "game/core/GameData.h"
 #include "game/core/PlayerSettings.h"

@@ -7,7 +7,7 @@
 #include "engine/reflect/TypeRegistry.h"
 
 namespace encore {
-using engine::Debug;
+using engine::Log;
 
 namespace {
 constexpr int kTargetFrameRate = 60;
@@ -45,7 +45,7 @@ void GameManager::Awake() {
         if (!prefab) continue;
         engine::GameObject* spawned = engine::Instantiate(*prefab);
         if (!spawned) continue;
-        Debug::Log(spawned->name);
+        Log::Info(spawned->name);
         spawnedSystemObjects.emplace_back(spawned);
     }
     _currentScene.clear();
@@ -62,7 +62,7 @@ void GameManager::LoadScene(std::string sceneName) {
     std::shared_ptr<engine::AsyncOperation> op = engine::Scenes().LoadSceneAsync(sceneName);
     if (!op) {
         // No operation will complete to hide the screen: it is not shown for this one.
-        Debug::Error("GameManager: cannot load scene " + sceneName);
+        Log::Error("GameManager: cannot load scene " + sceneName);
         return;
     }
     if (auto* screen = loadingScreen.Get()) screen->SetActive(true);
@@ -73,14 +73,14 @@ void GameManager::LoadScene(std::string sceneName) {
 
 void GameManager::OnLoadOperationComplete(engine::AsyncOperation& operation) {
     std::erase_if(pendingLoads, [&](auto& op) { return op.get() == &operation; });
-    Debug::Log(kLoadCompleteLine);
+    Log::Info(kLoadCompleteLine);
     if (auto* screen = loadingScreen.Get()) screen->SetActive(false);
 }
 
 void GameManager::UnloadScene(std::string sceneName) {
     std::shared_ptr<engine::AsyncOperation> op = engine::Scenes().UnloadSceneAsync(sceneName);
     if (!op) {
-        Debug::Error("GameManager: cannot unload scene " + sceneName);
+        Log::Error("GameManager: cannot unload scene " + sceneName);
         return;
     }
     op->completed.Add(this, [this](engine::AsyncOperation& o) { OnUnloadOperationComplete(o); });
@@ -89,7 +89,7 @@ void GameManager::UnloadScene(std::string sceneName) {
 }
 
 void GameManager::OnUnloadOperationComplete(engine::AsyncOperation&) {
-    Debug::Log(kLoadCompleteLine);
+    Log::Info(kLoadCompleteLine);
 }
 
 void GameManager::ShowLoadingScreen(bool show) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "engine/core/Callbacks.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"

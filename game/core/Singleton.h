@@ -45,7 +45,7 @@ class Singleton : public engine::Component {
     /// Creation step: registers this component unless a live one already is.
     void Awake() override {
         if (slot) {
-            engine::Debug::Warning(kDuplicateInstanceLine);
+            engine::Log::Warning(kDuplicateInstanceLine);
             return;
         }
         slot = engine::Ref<T>(static_cast<T*>(this));

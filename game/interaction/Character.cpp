@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/ui/AudioManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/ui/CaptionBar.h"
 
 namespace encore {
@@ -105,9 +105,8 @@ void Character::CrossFade(int stateHash, float normalizedDuration) {
     if (engine::Animator* a = animator.Get()) {
         a->CrossFade(stateHash, normalizedDuration);
     } else if (!warnedNoAnimator) {
-        engine::Debug::Warningf(
-            "Character '{}': no animator below it, so it performs without moving",
-            gameObject().name);
+        engine::Log::Warningf("Character '{}': no animator below it, so it performs without moving",
+                              gameObject().name);
         warnedNoAnimator = true;
     }
 }

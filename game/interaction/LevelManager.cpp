@@ -1,7 +1,7 @@
 #include "game/interaction/LevelManager.h"
 
 #include "engine/reflect/TypeRegistry.h"
-#include "game/ui/AudioManager.h"
+#include "game/audio/AudioManager.h"
 
 namespace encore {
 

@@ -37,8 +37,7 @@ void PlayerManager::CastInteractionRay() {
     engine::Transform* eye = cameraTransform.Get();
     if (!eye) {
         if (!warnedNoCamera)
-            engine::Debug::Warning(
-                "PlayerManager: no main camera to cast the interaction ray from");
+            engine::Log::Warning("PlayerManager: no main camera to cast the interaction ray from");
         warnedNoCamera = true;
         return;
     }
@@ -54,7 +53,7 @@ void PlayerManager::CastInteractionRay() {
     } else {
         interaction->SetState(InteractionState::None);
         interaction->SetTarget(nullptr);
-        engine::Debug::Log("PlayerManager: the interaction ray hit nothing");
+        engine::Log::Info("PlayerManager: the interaction ray hit nothing");
     }
 }
 

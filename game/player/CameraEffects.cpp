@@ -55,9 +55,8 @@ void CameraEffects::Awake() {
         cameraTransform = engine::Ref<engine::Transform>(&camera->transform());
         restLocalPosition = camera->transform().localPosition;
     } else {
-        engine::Debug::Warningf(
-            "CameraEffects on '{}': no main camera in the scene, nothing to move",
-            gameObject().name);
+        engine::Log::Warningf("CameraEffects on '{}': no main camera in the scene, nothing to move",
+                              gameObject().name);
     }
     instance = engine::Ref<CameraEffects>(this);
     if (engine::Camera* camera = mainCamera.Get()) restFieldOfView = camera->fieldOfView;
@@ -65,8 +64,8 @@ void CameraEffects::Awake() {
 
 bool CameraEffects::HasCamera(const char* operation) const {
     if (mainCamera && cameraTransform) return true;
-    engine::Debug::Warningf("CameraEffects on '{}': {} has no main camera, so it does nothing",
-                            gameObject().name, operation);
+    engine::Log::Warningf("CameraEffects on '{}': {} has no main camera, so it does nothing",
+                          gameObject().name, operation);
     return false;
 }
 
@@ -102,8 +101,7 @@ void CameraEffects::Shake(float duration, float magnitude, float rollFactorValue
     if (!HasCamera("Shake")) return;
     if (!(duration > 0.0f)) {
         // Only a running shake decays the roll: one without time would leave it for good.
-        engine::Debug::Warningf("CameraEffects: a shake needs a duration above 0, not {}",
-                                duration);
+        engine::Log::Warningf("CameraEffects: a shake needs a duration above 0, not {}", duration);
         return;
     }
     shakeTimeLeft = duration;
@@ -154,8 +152,8 @@ void CameraEffects::EndKick(const std::shared_ptr<KickState>& kick) {
 bool CameraEffects::ZoomStepIsUsable(const char* operation, float step) const {
     if (step > 0.0f) return true;
     // The step divides the frame time: 0 would jump, a negative one would never arrive.
-    engine::Debug::Warningf("CameraEffects: {} needs a step above 0 seconds per degree, not {}",
-                            operation, step);
+    engine::Log::Warningf("CameraEffects: {} needs a step above 0 seconds per degree, not {}",
+                          operation, step);
     return false;
 }
 
@@ -203,8 +201,7 @@ engine::Routine CameraEffects::ZoomOutRoutine(std::uint64_t run, float step) {
 engine::Routine CameraEffects::MaterialFadeRoutine(float duration,
                                                    std::shared_ptr<engine::Material> material) {
     if (!material) {
-        engine::Debug::Warningf("CameraEffects on '{}': a fade needs a material",
-                                gameObject().name);
+        engine::Log::Warningf("CameraEffects on '{}': a fade needs a material", gameObject().name);
         co_return;
     }
     material->SetFloat(kFadeProperty, 0.0f);

@@ -64,8 +64,8 @@ void CameraHandler::Awake() {
 
 void CameraHandler::LogMissing(const char* operation, const char* what, bool* warned) const {
     if (warned && *warned) return;
-    engine::Debug::Warningf("CameraHandler on '{}': {} has no {}, so it does nothing",
-                            gameObject().name, operation, what);
+    engine::Log::Warningf("CameraHandler on '{}': {} has no {}, so it does nothing",
+                          gameObject().name, operation, what);
     if (warned) *warned = true;
 }
 

@@ -41,9 +41,8 @@ void CameraTouchRotator::Reflect(engine::TypeInfo<CameraTouchRotator>& t) {
 void CameraTouchRotator::Awake() {
     touchArea = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>());
     if (!touchArea)
-        engine::Debug::Warningf(
-            "CameraTouchRotator on '{}': no RectTransform here, so no look area",
-            gameObject().name);
+        engine::Log::Warningf("CameraTouchRotator on '{}': no RectTransform here, so no look area",
+                              gameObject().name);
 }
 
 void CameraTouchRotator::Update() {

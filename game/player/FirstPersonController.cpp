@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -115,18 +115,18 @@ void FirstPersonController::Awake() {
     // A missing piece leaves its feature idle; say so once so the scene can be fixed.
     const std::string& name = gameObject().name;
     if (!rigidBody)
-        engine::Debug::Warningf(
-            "FirstPersonController on '{}': no Rigidbody, the body will not move", name);
+        engine::Log::Warningf("FirstPersonController on '{}': no Rigidbody, the body will not move",
+                              name);
     if (!joystick)
-        engine::Debug::Warningf(
+        engine::Log::Warningf(
             "FirstPersonController on '{}': no Joystick in the scene, walking is off", name);
     if (!lookInput)
-        engine::Debug::Warningf(
+        engine::Log::Warningf(
             "FirstPersonController on '{}': no CameraTouchRotator in the scene, looking is off",
             name);
     if (!crosshairGraphic)
-        engine::Debug::Warningf("FirstPersonController on '{}': no crosshair Image on the player",
-                                name);
+        engine::Log::Warningf("FirstPersonController on '{}': no crosshair Image on the player",
+                              name);
 }
 
 void FirstPersonController::Start() {
@@ -135,7 +135,7 @@ void FirstPersonController::Start() {
     sprintBarGroup = engine::Ref<engine::CanvasGroup>(
         gameObject().GetComponentInChildren<engine::CanvasGroup>(true));
     if (useSprintBar && !sprintBarGroup)
-        engine::Debug::Warningf(
+        engine::Log::Warningf(
             "FirstPersonController on '{}': no CanvasGroup around the sprint bar, it will not fade",
             gameObject().name);
     if (useSprintBar) {

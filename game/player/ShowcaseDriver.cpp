@@ -53,13 +53,13 @@ void ShowcaseDriver::Awake() {
     if (!lookInput)
         lookInput = engine::Ref<CameraTouchRotator>(engine::FindObjectOfType<CameraTouchRotator>());
     const std::string& name = gameObject().name;
-    if (!rig) engine::Debug::Warningf("ShowcaseDriver on '{}': no rig to drive", name);
-    if (!walker) engine::Debug::Warningf("ShowcaseDriver on '{}': no walker, walking is off", name);
+    if (!rig) engine::Log::Warningf("ShowcaseDriver on '{}': no rig to drive", name);
+    if (!walker) engine::Log::Warningf("ShowcaseDriver on '{}': no walker, walking is off", name);
     if (!joystick)
-        engine::Debug::Warningf("ShowcaseDriver on '{}': no Joystick in the scene, walking is off",
-                                name);
+        engine::Log::Warningf("ShowcaseDriver on '{}': no Joystick in the scene, walking is off",
+                              name);
     if (!lookInput)
-        engine::Debug::Warningf(
+        engine::Log::Warningf(
             "ShowcaseDriver on '{}': no CameraTouchRotator in the scene, looking is off", name);
     if (engine::Rigidbody* body = walker.Get())
         walkerAnimator = engine::Ref<engine::Animator>(
@@ -135,7 +135,7 @@ void ShowcaseDriver::LateUpdate() {
 void ShowcaseDriver::ShakeCamera() {
     CameraEffects* effects = CameraEffects::Instance();
     if (!effects) {
-        engine::Debug::Warning("ShowcaseDriver: no CameraEffects in the scene, so no shake");
+        engine::Log::Warning("ShowcaseDriver: no CameraEffects in the scene, so no shake");
         return;
     }
     effects->Shake(shakeDuration, shakeMagnitude, shakeRollFactor);
@@ -144,7 +144,7 @@ void ShowcaseDriver::ShakeCamera() {
 void ShowcaseDriver::KickCamera() {
     CameraEffects* effects = CameraEffects::Instance();
     if (!effects) {
-        engine::Debug::Warning("ShowcaseDriver: no CameraEffects in the scene, so no kick");
+        engine::Log::Warning("ShowcaseDriver: no CameraEffects in the scene, so no kick");
         return;
     }
     effects->Kick(kickDistance, kickPitchAngle);
@@ -153,7 +153,7 @@ void ShowcaseDriver::KickCamera() {
 void ShowcaseDriver::RollBall() {
     engine::Rigidbody* body = ball.Get();
     if (!body) {
-        engine::Debug::Warningf("ShowcaseDriver on '{}': no ball to roll", gameObject().name);
+        engine::Log::Warningf("ShowcaseDriver on '{}': no ball to roll", gameObject().name);
         return;
     }
     body->transform().SetPosition(ballStart);

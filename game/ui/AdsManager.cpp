@@ -1,7 +1,7 @@
 #include "game/ui/AdsManager.h"
 
 #include "engine/Engine.h"
-#include "engine/ads/Ads.h"
+#include "engine/ads/AdsSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 engine::ads::Provider* Package() {
     engine::ads::Provider* p = engine::ads::Ads::provider();
-    if (!p) engine::Debug::Warning("AdsManager: no advertising package is running");
+    if (!p) engine::Log::Warning("AdsManager: no advertising package is running");
     return p;
 }
 

@@ -26,8 +26,8 @@ void ButtonFeedback::Reflect(engine::TypeInfo<ButtonFeedback>& t) {
 
 void ButtonFeedback::Awake() {
     if (!clickSource)
-        engine::Debug::Warningf("ButtonFeedback on '{}': no click source, so presses are silent",
-                                gameObject().name);
+        engine::Log::Warningf("ButtonFeedback on '{}': no click source, so presses are silent",
+                              gameObject().name);
     engine::UiSystem* ui = engine::UiSystem::Current();
     if (!ui) return;  // no UI, no buttons to answer
     ui->buttonPressed.Add(this, [this](engine::Button&) {

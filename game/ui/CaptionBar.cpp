@@ -19,8 +19,8 @@ void CaptionBar::Reflect(engine::TypeInfo<CaptionBar>& t) {
 void CaptionBar::Awake() {
     Singleton::Awake();
     if (!panel || !label)
-        engine::Debug::Warningf("CaptionBar on '{}': no panel or no label, so no captions",
-                                gameObject().name);
+        engine::Log::Warningf("CaptionBar on '{}': no panel or no label, so no captions",
+                              gameObject().name);
     Show(false);
 }
 

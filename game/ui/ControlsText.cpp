@@ -16,8 +16,8 @@ void ControlsText::Reflect(engine::TypeInfo<ControlsText>& t) {
 
 void ControlsText::Awake() {
     if (!GetComponent<engine::Label>())
-        engine::Debug::Warningf("ControlsText on '{}': no Label here, so no words",
-                                gameObject().name);
+        engine::Log::Warningf("ControlsText on '{}': no Label here, so no words",
+                              gameObject().name);
 }
 
 void ControlsText::Show() {

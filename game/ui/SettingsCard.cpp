@@ -49,8 +49,8 @@ void SettingsCard::Reflect(engine::TypeInfo<SettingsCard>& t) {
 
 void SettingsCard::Awake() {
     if (!sensitivitySlider || !volumeSlider)
-        engine::Debug::Warningf("SettingsCard on '{}': a slider is missing, so it changes nothing",
-                                gameObject().name);
+        engine::Log::Warningf("SettingsCard on '{}': a slider is missing, so it changes nothing",
+                              gameObject().name);
 }
 
 void SettingsCard::OnEnable() {

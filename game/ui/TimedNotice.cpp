@@ -19,8 +19,8 @@ void TimedNotice::Reflect(engine::TypeInfo<TimedNotice>& t) {
 void TimedNotice::Show(std::string text) {
     engine::Label* target = label.Get();
     if (!target) {
-        engine::Debug::Warningf("TimedNotice on '{}': no label to show \"{}\" on",
-                                gameObject().name, text);
+        engine::Log::Warningf("TimedNotice on '{}': no label to show \"{}\" on", gameObject().name,
+                              text);
         return;
     }
     if (!isActiveAndEnabled()) return;  // nothing of it shows, and nothing would take it down

@@ -8,11 +8,11 @@
 #include "engine/scene/ObjectPath.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/interaction/LevelManager.h"
 #include "game/ui/AdsManager.h"
-#include "game/ui/AudioManager.h"
 #include "game/ui/TimedNotice.h"
 #include "game/ui/VolumeSetting.h"
 
@@ -100,8 +100,8 @@ void UIManager::OnVolumeChanged(float value) {
 void UIManager::PlayUIAnimation() {
     engine::Animator* a = animator.Get();
     if (!a) {
-        engine::Debug::Warningf("UIManager on '{}': no Animator here, no UI animation to play",
-                                gameObject().name);
+        engine::Log::Warningf("UIManager on '{}': no Animator here, no UI animation to play",
+                              gameObject().name);
         return;
     }
     a->Play(engine::Animator::StringToHash(kUIAnimationState));

@@ -14,8 +14,8 @@ DataManager* ShowStoredVolume(engine::Component& owner, engine::Slider* slider,
                               engine::Label* label, std::string_view reader,
                               std::function<void(float)> onChange) {
     if (!slider || !label)
-        engine::Debug::Warningf("{} on '{}': no volume slider or no label for it, so no volume",
-                                reader, owner.gameObject().name);
+        engine::Log::Warningf("{} on '{}': no volume slider or no label for it, so no volume",
+                              reader, owner.gameObject().name);
     DataManager* data = DataManager::InstanceFor(reader);
     if (!data) return nullptr;
     const float shown = data->gameDataSave.audio.musicVolume * 10.0f;

@@ -34,14 +34,14 @@ void FrameTimeOverlay::OnGUI() {
     const engine::ApplicationState& app = engine::Application();
     int w = app.screenWidth;
     int h = app.screenHeight;
-    engine::GUIStyle style;
+    engine::GuiStyle style;
     style.alignment = engine::TextAnchor::UpperRight;
     style.fontSize = FontSize(h);
     style.textColor = {1.0f, 1.0f, 1.0f, 1.0f};
     float milliseconds = smoothedDeltaTime * 1000.0f;
     float framesPerSecond = 1.0f / smoothedDeltaTime;
     std::string text = fmt::format("{:.1f} ms ({:.0f} fps)", milliseconds, framesPerSecond);
-    engine::GUI::Label({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(style.fontSize)},
+    engine::Gui::Label({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(style.fontSize)},
                        text, style);
 }
 

@@ -12,8 +12,8 @@ void SlowMotionManager::Reflect(engine::TypeInfo<SlowMotionManager>& t) {
 void SlowMotionManager::StartSlowMotion(float duration) {
     if (!(duration > 0.0f)) {
         // The climb divides by the duration.
-        engine::Debug::Warningf("SlowMotionManager: a slow motion needs a duration above 0, not {}",
-                                duration);
+        engine::Log::Warningf("SlowMotionManager: a slow motion needs a duration above 0, not {}",
+                              duration);
         return;
     }
     StartCoroutine(SlowMotionRoutine(duration));

@@ -40,7 +40,7 @@ struct NullBuffer : std::streambuf {
 engine::Engine& SharedEngine() {
     static std::unique_ptr<engine::Engine> engine = [] {
         encore::RegisterGameTypes();
-        engine::Debug::SetEcho(false);
+        engine::Log::SetEcho(false);
         auto data =
             std::filesystem::temp_directory_path() / ("encore-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(data);
@@ -50,7 +50,7 @@ engine::Engine& SharedEngine() {
         options.logToFile = false;
         auto e = std::make_unique<engine::Engine>(options);
         e->Start();
-        engine::Debug::TakeLines();
+        engine::Log::TakeLines();
         return e;
     }();
     return *engine;
@@ -69,14 +69,14 @@ void ReadScene(const uint8_t* data, size_t size) {
         std::vector<std::unique_ptr<engine::GameObject>> roots;
         (void)engine::BuildObjects(doc, "fuzz.json", e.project, roots);
     }
-    engine::Debug::TakeLines();
+    engine::Log::TakeLines();
 }
 
 void ReadAnimator(const uint8_t* data, size_t size) {
     SharedEngine();
     engine::AnimatorController controller;
     (void)engine::AnimatorController::Read(Text(data, size), controller);
-    engine::Debug::TakeLines();
+    engine::Log::TakeLines();
 }
 
 void ReadGlb(const uint8_t* data, size_t size) {
@@ -123,7 +123,7 @@ void RunScript(const uint8_t* data, size_t size) {
     }
     // A line may have asked the game to quit: the next input starts it again.
     e.app.quitRequested = false;
-    engine::Debug::TakeLines();
+    engine::Log::TakeLines();
 }
 
 void ReadProject(const uint8_t* data, size_t size) {

@@ -23,7 +23,7 @@ TempDir::~TempDir() {
 
 TestEngine::TestEngine(const std::string& assets, const std::string& dataDir) {
     encore::RegisterGameTypes();
-    engine::Debug::SetEcho(false);
+    engine::Log::SetEcho(false);
     if (dataDir.empty()) {
         temp = std::make_unique<TempDir>();
         data = temp->path();
@@ -35,12 +35,12 @@ TestEngine::TestEngine(const std::string& assets, const std::string& dataDir) {
     options.dataPath = data;
     options.logToFile = false;
     engine = std::make_unique<engine::Engine>(options);
-    engine::Debug::TakeLines();
+    engine::Log::TakeLines();
 }
 
 TestEngine::~TestEngine() {
     engine.reset();
-    engine::Debug::TakeLines();
+    engine::Log::TakeLines();
 }
 
 std::string TestEngine::Fixture(const std::string& name) {
@@ -58,13 +58,13 @@ void TestEngine::Frames(int n) {
 
 std::vector<std::string> TestEngine::Log() {
     std::vector<std::string> texts;
-    for (engine::LogLine& l : engine::Debug::TakeLines())
+    for (engine::LogLine& l : engine::Log::TakeLines())
         texts.push_back(std::move(l.text));
     return texts;
 }
 
 std::vector<engine::LogLine> TestEngine::LogLines() {
-    return engine::Debug::TakeLines();
+    return engine::Log::TakeLines();
 }
 
 bool Contains(const std::vector<std::string>& lines, const std::string& text) {

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ads/Ads.h"
+#include "engine/ads/AdsSystem.h"
 #include "engine/ads/LocalProvider.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/AutomationCommands.h"
@@ -95,7 +95,7 @@ TEST_F(AdsTest, BannerShowsAfterTheLoadAtTheBottomAndPausesNothing) {
 
     // Drawn in the headless GUI pass all the same: a strip 8% of the screen's
     // shorter side high, and what it holds (its "Ad" badge) inside it.
-    const auto& boxes = engine::GUI::Boxes();
+    const auto& boxes = engine::Gui::Boxes();
     ASSERT_GE(boxes.size(), 2u);
     const float h = static_cast<float>((*te)->app.screenHeight);
     const float shorter = std::min(h, static_cast<float>((*te)->app.screenWidth));
@@ -107,8 +107,8 @@ TEST_F(AdsTest, BannerShowsAfterTheLoadAtTheBottomAndPausesNothing) {
         EXPECT_GE(b.rect.y, strip.y);
         EXPECT_LE(b.rect.y + b.rect.height, h);
     }
-    ASSERT_FALSE(engine::GUI::Labels().empty());
-    EXPECT_EQ(engine::GUI::Labels()[0].text, "Test ad") << "the default settings are a test's";
+    ASSERT_FALSE(engine::Gui::Labels().empty());
+    EXPECT_EQ(engine::Gui::Labels()[0].text, "Test ad") << "the default settings are a test's";
 
     double before = (*te)->time.time;
     te->Frames(6);
@@ -117,7 +117,7 @@ TEST_F(AdsTest, BannerShowsAfterTheLoadAtTheBottomAndPausesNothing) {
     Local().HideBanner();
     te->Frames(1);
     EXPECT_FALSE(Counts().bannerVisible);
-    EXPECT_TRUE(engine::GUI::Boxes().empty());
+    EXPECT_TRUE(engine::Gui::Boxes().empty());
 }
 
 TEST_F(AdsTest, InterstitialLoadsAfterTheDelayAndThenShows) {
@@ -184,7 +184,7 @@ TEST_P(AdsFailureTest, LoadsFailWithAMessageAndNothingShows) {
     EXPECT_FALSE(q["interstitialVisible"].get<bool>());
     EXPECT_FALSE(q["bannerVisible"].get<bool>());
     EXPECT_FALSE(Ads::coversScreen());
-    EXPECT_TRUE(engine::GUI::Boxes().empty());
+    EXPECT_TRUE(engine::Gui::Boxes().empty());
 
     // Back on line, the next request loads one.
     Run("ads offline false");

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/ads/Ads.h"
 #include "engine/ads/AdsSettings.h"
+#include "engine/ads/AdsSystem.h"
 #include "engine/ads/LocalProvider.h"
 #include "engine/core/Log.h"
 #include "tests/support/TestEngine.h"
@@ -62,15 +62,15 @@ TEST_P(AdsBadSettings, AreRefusedWithOneLineNamingTheFile) {
     TempDir assets;
     const std::string file = assets.path() + "/ads.json";
     Write(file, GetParam());
-    engine::Debug::SetEcho(false);
-    engine::Debug::TakeLines();
+    engine::Log::SetEcho(false);
+    engine::Log::TakeLines();
     {
         engine::EngineOptions options;
         options.assetsPath = assets.path();
         options.dataPath = assets.path() + "/data";
         options.logToFile = false;
         engine::Engine e(options);
-        auto lines = engine::Debug::TakeLines();
+        auto lines = engine::Log::TakeLines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
         EXPECT_NE(lines[0].text.find(file), std::string::npos) << lines[0].text;
@@ -81,7 +81,7 @@ TEST_P(AdsBadSettings, AreRefusedWithOneLineNamingTheFile) {
         EXPECT_EQ(local->settings().bannerUnit, "");
         e.Frame();
     }
-    engine::Debug::TakeLines();
+    engine::Log::TakeLines();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AdsBadSettings,

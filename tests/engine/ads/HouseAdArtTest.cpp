@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ads/Ads.h"
+#include "engine/ads/AdsSystem.h"
 #include "engine/ads/HouseAdArt.h"
 #include "engine/ads/LocalProvider.h"
 #include "engine/core/Application.h"
@@ -156,7 +156,7 @@ class ShippedAdvertsTest : public ::testing::Test {
     }
     std::vector<std::string> Texts() {
         std::vector<std::string> out;
-        for (const engine::GuiLabel& l : engine::GUI::Labels())
+        for (const engine::GuiLabel& l : engine::Gui::Labels())
             out.push_back(l.text);
         return out;
     }
@@ -180,7 +180,7 @@ TEST_F(ShippedAdvertsTest, SayWhatTheSettingsSayWithABadgeAndNoUnitNames) {
          {local->settings().bannerUnit, local->settings().interstitialUnit})
         for (const std::string& text : Texts())
             EXPECT_EQ(text.find(unit), std::string::npos) << text;
-    const auto& boxes = engine::GUI::Boxes();
+    const auto& boxes = engine::Gui::Boxes();
     const bool picture = std::any_of(boxes.begin(), boxes.end(), [&](const engine::GuiBox& b) {
         return b.texture && b.texture->assetPath == house.picture;
     });

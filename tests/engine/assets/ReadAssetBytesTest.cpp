@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 #include "tests/support/TestEngine.h"
 
 namespace {

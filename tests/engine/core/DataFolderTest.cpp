@@ -36,14 +36,14 @@ TEST(DataFolder, WithoutOneTheGameSaysSoOnceAndKeepsNothing) {
     EXPECT_EQ(engine::DefaultPersistentDataPath(why), "");
     EXPECT_NE(why, "") << "the reason is kept for the log line";
 
-    engine::Debug::SetEcho(false);
-    engine::Debug::TakeLines();
+    engine::Log::SetEcho(false);
+    engine::Log::TakeLines();
     engine::EngineOptions options;
     options.assetsPath = TestEngine::Fixture("engine-scenes");
     options.logToFile = true;  // and still no log file anywhere
     engine::Engine e(options);
     EXPECT_EQ(e.app.persistentDataPath, "");
-    const auto lines = engine::Debug::TakeLines();
+    const auto lines = engine::Log::TakeLines();
     ASSERT_EQ(lines.size(), 1u) << "one line, no second about a log file";
     EXPECT_EQ(lines[0].level, engine::LogLevel::Warning);
     EXPECT_NE(lines[0].text.find("no data folder"), std::string::npos) << lines[0].text;

@@ -154,20 +154,20 @@ TEST(DebugLogTest, TheFileFoldsAndRotatesWhileTheCaptureKeepsEveryLineWithItsLev
     TempDir dir;
     const std::string path = dir.path() + "/encore.log";
     const std::string kept = LogFile::PreviousPath(path);
-    engine::Debug::SetEcho(false);
-    engine::Debug::TakeLines();
-    engine::Debug::SetFile(path, 80);
+    engine::Log::SetEcho(false);
+    engine::Log::TakeLines();
+    engine::Log::SetFile(path, 80);
     for (int i = 0; i < 6; ++i)
-        engine::Debug::Log("PlayerManager: the interaction ray hit nothing");  // 47 bytes
-    engine::Debug::Warning("Animator on 'Bear': no controller");
-    engine::Debug::Errorf("Scene: {} is refused", "scenes/Level.json");
-    engine::Debug::SetFile("");
+        engine::Log::Info("PlayerManager: the interaction ray hit nothing");  // 47 bytes
+    engine::Log::Warning("Animator on 'Bear': no controller");
+    engine::Log::Errorf("Scene: {} is refused", "scenes/Level.json");
+    engine::Log::SetFile("");
 
     const std::string ray = "PlayerManager: the interaction ray hit nothing";
     std::vector<LogLine> expected(6, LogLine{LogLevel::Info, ray});
     expected.push_back({LogLevel::Warning, "Animator on 'Bear': no controller"});
     expected.push_back({LogLevel::Error, "Scene: scenes/Level.json is refused"});
-    EXPECT_EQ(engine::Debug::TakeLines(), expected);
+    EXPECT_EQ(engine::Log::TakeLines(), expected);
     EXPECT_EQ(ReadLines(kept), (Lines{ray, "... repeated 5 times"}));
     EXPECT_EQ(ReadLines(path),
               (Lines{"Animator on 'Bear': no controller", "Scene: scenes/Level.json is refused"}))
@@ -176,13 +176,13 @@ TEST(DebugLogTest, TheFileFoldsAndRotatesWhileTheCaptureKeepsEveryLineWithItsLev
 
 TEST(DebugLogTest, AFileThatCannotOpenIsOneWarning) {
     TempDir dir;
-    engine::Debug::SetEcho(false);
-    engine::Debug::TakeLines();
+    engine::Log::SetEcho(false);
+    engine::Log::TakeLines();
     const std::string path = dir.path() + "/no-such-folder/encore.log";
-    engine::Debug::SetFile(path);
-    engine::Debug::Log("still captured");
-    engine::Debug::SetFile("");
-    EXPECT_EQ(engine::Debug::TakeLines(),
+    engine::Log::SetFile(path);
+    engine::Log::Info("still captured");
+    engine::Log::SetFile("");
+    EXPECT_EQ(engine::Log::TakeLines(),
               (std::vector<LogLine>{{LogLevel::Warning, "Log: cannot open log file " + path},
                                     {LogLevel::Info, "still captured"}}));
     EXPECT_FALSE(fs::exists(path));

@@ -12,7 +12,7 @@
 
 namespace {
 
-using engine::Debug;
+using engine::Log;
 
 struct SdlLine {
     int category;
@@ -31,8 +31,8 @@ class SdlLogCapture {
     }
     ~SdlLogCapture() {
         SDL_LogSetOutputFunction(previous, previousData);
-        Debug::SetEcho(false);
-        Debug::TakeLines();
+        Log::SetEcho(false);
+        Log::TakeLines();
     }
     std::vector<SdlLine> lines;
 
@@ -46,11 +46,11 @@ class SdlLogCapture {
 
 TEST(DebugLogToSdl, EveryLineGoesOutWholeWithItsLevel) {
     SdlLogCapture sdl;
-    Debug::SetEcho(true);
+    Log::SetEcho(true);
     const std::string longLine = "Scene: " + std::string(6000, 'x') + " is refused";
-    Debug::Log("DataManager: saved the settings to /data/GameData.xml");
-    Debug::Warning("Animator on 'Bear': no controller at 50% volume");  // no printf codes
-    Debug::Error(longLine);
+    Log::Info("DataManager: saved the settings to /data/GameData.xml");
+    Log::Warning("Animator on 'Bear': no controller at 50% volume");  // no printf codes
+    Log::Error(longLine);
     const int app = SDL_LOG_CATEGORY_APPLICATION;
     EXPECT_EQ(
         sdl.lines,
@@ -62,11 +62,11 @@ TEST(DebugLogToSdl, EveryLineGoesOutWholeWithItsLevel) {
 
 TEST(DebugLogToSdl, NoEchoSendsNothingAndTheCaptureKeepsAll) {
     SdlLogCapture sdl;
-    Debug::SetEcho(false);
-    Debug::TakeLines();
-    Debug::Warning("quiet");
+    Log::SetEcho(false);
+    Log::TakeLines();
+    Log::Warning("quiet");
     EXPECT_TRUE(sdl.lines.empty());
-    EXPECT_EQ(Debug::TakeLines(),
+    EXPECT_EQ(Log::TakeLines(),
               (std::vector<engine::LogLine>{{engine::LogLevel::Warning, "quiet"}}));
 }
 

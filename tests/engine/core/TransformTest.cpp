@@ -182,10 +182,10 @@ TEST(TransformTest, AnObjectCannotMoveUnderItsOwnChild) {
     GameObject root("Root");
     GameObject* child = AddChild(root, "Child", {0, 0, 0}, {0, 0, 0}, {1, 1, 1});
     GameObject* grandchild = AddChild(*child, "Grandchild", {0, 0, 0}, {0, 0, 0}, {1, 1, 1});
-    engine::Debug::SetEcho(false);
-    engine::Debug::TakeLines();
+    engine::Log::SetEcho(false);
+    engine::Log::TakeLines();
     child->transform().SetParent(&grandchild->transform());
-    auto lines = engine::Debug::TakeLines();
+    auto lines = engine::Log::TakeLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, engine::LogLevel::Warning) << lines[0].text;
     EXPECT_NE(lines[0].text.find("'Child'"), std::string::npos) << lines[0].text;

@@ -12,7 +12,7 @@
 
 #include "engine/automation/AutomationCommands.h"
 #include "engine/input/Input.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/RenderSystem.h"
 #include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestEngine.h"
 
@@ -52,7 +52,7 @@ void PrintTo(const FocusWay& w, std::ostream* os) {
 class FocusTest : public ::testing::TestWithParam<FocusWay> {
   protected:
     void SetUp() override {
-        engine::Debug::SetEcho(false);
+        engine::Log::SetEcho(false);
         engine::EngineOptions options =
             OffscreenUiOptions(dir.path(), testing_support::TestEngine::GameAssets());
         if (!GetParam().needsPlatform) options.renderMode = engine::RenderMode::None;

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/net/Web.h"
+#include "engine/net/WebClient.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 namespace {

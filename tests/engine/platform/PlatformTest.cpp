@@ -20,7 +20,7 @@ namespace {
 class PlatformTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Debug::SetEcho(false);
+        engine::Log::SetEcho(false);
         engine::EngineOptions options;
         options.renderMode = engine::RenderMode::Offscreen;
         options.dataPath = dir.path();

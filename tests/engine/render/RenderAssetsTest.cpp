@@ -27,7 +27,7 @@ struct AssetFolder {
     std::unique_ptr<engine::Engine> game;
 
     AssetFolder() {
-        engine::Debug::SetEcho(false);
+        engine::Log::SetEcho(false);
         engine::EngineOptions options;
         options.assetsPath = dir.path();
         options.dataPath = dir.path() + "/data";

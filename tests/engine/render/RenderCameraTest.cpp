@@ -23,7 +23,7 @@ struct CameraWorld {
     std::unique_ptr<engine::Engine> game;
 
     CameraWorld() {
-        engine::Debug::SetEcho(false);
+        engine::Log::SetEcho(false);
         engine::EngineOptions options;
         options.assetsPath = dir.path();
         options.dataPath = dir.path();

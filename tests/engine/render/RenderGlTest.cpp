@@ -19,11 +19,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/model/MeshCodec.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GpuCache.h"
 #include "engine/render/Gui.h"
 #include "engine/render/Light.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/gl/GpuCache.h"
+#include "engine/render/gl/RenderSystem.h"
 #include "tests/support/LiveObjects.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestTextures.h"
@@ -46,7 +46,7 @@ class LabelProbe : public engine::Component {
     engine::GuiLabel label;
 
   protected:
-    void OnGUI() override { engine::GUI::Label(label.rect, label.text, label.style); }
+    void OnGUI() override { engine::Gui::Label(label.rect, label.text, label.style); }
 };
 
 class RenderGlTest : public ::testing::Test {
@@ -54,7 +54,7 @@ class RenderGlTest : public ::testing::Test {
     static constexpr glm::vec4 kSky{0.2f, 0.4f, 0.6f, 1.0f};
 
     void Open(int width, int height) {
-        engine::Debug::SetEcho(false);
+        engine::Log::SetEcho(false);
         engine::EngineOptions options;
         options.renderMode = engine::RenderMode::Offscreen;
         options.assetsPath = testing_support::TestEngine::GameAssets();  // for the font
@@ -478,7 +478,7 @@ TEST_F(RenderGlTest, ALabelDrawsInItsRectangleWithItsColour) {
     probe->label.style.alignment = engine::TextAnchor::MiddleCenter;
     game->Frame();  // Start runs before the first OnGUI
     Frame();
-    ASSERT_EQ(engine::GUI::Labels().size(), 1u);
+    ASSERT_EQ(engine::Gui::Labels().size(), 1u);
     // Ink: whatever is not sky. Glyph edges blend with the sky; their cores
     // are the label's colour.
     auto ink = [&](int x0, int y0, int x1, int y1) {

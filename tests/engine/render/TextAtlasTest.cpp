@@ -79,7 +79,7 @@ TEST_F(TextAtlasTest, ANewCodePointIsBakedOnceWhenFirstLaidOut) {
 
     // The GUI pass's own layout shares the glyphs.
     const TextAtlas::Face* used = nullptr;
-    engine::GUIStyle style;
+    engine::GuiStyle style;
     style.fontSize = 32;
     std::vector<TextAtlas::Quad> gui = atlas.Layout(rect, kNoteText, style, used);
     ASSERT_EQ(gui.size(), 1u);
@@ -89,7 +89,7 @@ TEST_F(TextAtlasTest, ANewCodePointIsBakedOnceWhenFirstLaidOut) {
 }
 
 TEST_F(TextAtlasTest, ACodePointTheFontLacksShowsItsMissingGlyph) {
-    engine::Debug::TakeLines();
+    engine::Log::TakeLines();
     TextAtlas::Face& face = atlas.FaceFor(40);
     const Glyph& missing = atlas.GlyphFor(face, kPrivateUse);
     const Glyph& other = atlas.GlyphFor(face, kIdeograph);
@@ -105,7 +105,7 @@ TEST_F(TextAtlasTest, ACodePointTheFontLacksShowsItsMissingGlyph) {
     atlas.GlyphFor(atlas.FaceFor(20), kPrivateUse);
     atlas.GlyphFor(atlas.FaceFor(20), kNote);
     std::vector<std::string> warnings;
-    for (const engine::LogLine& line : engine::Debug::TakeLines())
+    for (const engine::LogLine& line : engine::Log::TakeLines())
         if (line.level == engine::LogLevel::Warning) warnings.push_back(line.text);
     EXPECT_EQ(warnings,
               (std::vector<std::string>{

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/RenderSystem.h"
 #include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestEngine.h"
 
@@ -45,7 +45,7 @@ class OffscreenUiTest : public ::testing::Test {
     /// A fresh engine at this screen size with an empty canvas; leaves `canvas`
     /// null (and the test skipped) where no GL context can be made.
     void Start(int width, int height) {
-        engine::Debug::SetEcho(false);
+        engine::Log::SetEcho(false);
         canvas = nullptr;
         game.reset();
         engine::EngineOptions options =

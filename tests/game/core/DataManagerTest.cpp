@@ -243,14 +243,14 @@ TEST(DataManagerWithoutDataFolder, KeepsTheSettingsInMemoryAndWritesNowhere) {
     env.Set("HOME", std::nullopt).Set("XDG_DATA_HOME", std::nullopt);
     ASSERT_FALSE(fs::exists("/GameData.xml"));
     encore::RegisterGameTypes();
-    engine::Debug::SetEcho(false);
+    engine::Log::SetEcho(false);
     engine::EngineOptions options;
     options.assetsPath = TestEngine::Fixture("game-core-bare");
     options.logToFile = false;
     engine::Engine game(options);
     ASSERT_TRUE(game.Start());
     ASSERT_EQ(engine::Application().persistentDataPath, "");
-    engine::Debug::TakeLines();  // the engine's one line that there is no folder
+    engine::Log::TakeLines();  // the engine's one line that there is no folder
 
     DataManager* manager = AddManager<DataManager>("Data");
     EXPECT_FALSE(manager->hasLoaded);
@@ -261,7 +261,7 @@ TEST(DataManagerWithoutDataFolder, KeepsTheSettingsInMemoryAndWritesNowhere) {
     manager->DeleteSaveFile();
     EXPECT_EQ(manager->gameDataSave.audio.musicVolume, 0.25f) << "kept for the run";
     EXPECT_FALSE(fs::exists("/GameData.xml"));
-    EXPECT_EQ(engine::Debug::TakeLines(), std::vector<engine::LogLine>{})
+    EXPECT_EQ(engine::Log::TakeLines(), std::vector<engine::LogLine>{})
         << "said once already, by the engine";
 }
 

@@ -9,7 +9,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "engine/ads/Ads.h"
+#include "engine/ads/AdsSystem.h"
 #include "engine/ads/LocalProvider.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"

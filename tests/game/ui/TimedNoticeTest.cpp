@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/ads/Ads.h"
+#include "engine/ads/AdsSystem.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"

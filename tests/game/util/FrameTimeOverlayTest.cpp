@@ -61,7 +61,7 @@ TEST_P(OverlayLabel, SitsInTheTopStripFlushRight) {
     o.engine->app.screenWidth = GetParam().width;
     o.engine->app.screenHeight = GetParam().height;
     o.engine.Frames(120);
-    const auto& labels = engine::GUI::Labels();
+    const auto& labels = engine::Gui::Labels();
     ASSERT_EQ(labels.size(), 1u);
     const engine::GuiLabel& l = labels[0];
     EXPECT_EQ(l.style.fontSize, GetParam().fontSize);

@@ -1,4 +1,4 @@
-#include "engine/render/ScenePass.h"
+#include "engine/render/gl/ScenePass.h"
 
 #include <algorithm>
 #include <tuple>
@@ -10,10 +10,10 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
-#include "engine/render/GpuCache.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/SceneQuery.h"
+#include "engine/render/gl/GpuCache.h"
 
 namespace engine {
 namespace {

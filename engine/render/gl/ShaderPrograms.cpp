@@ -1,4 +1,4 @@
-#include "engine/render/ShaderPrograms.h"
+#include "engine/render/gl/ShaderPrograms.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ const ShaderProgram& ShaderPrograms::Get(ShaderKind kind, bool skinned) {
         std::string error;
         if (!BuildProgram(kind, skinned, it->second, error)) {
             it->second = {};
-            Debug::Error("RenderSystem: shader does not build, its draws are left out: " + error);
+            Log::Error("RenderSystem: shader does not build, its draws are left out: " + error);
         }
     }
     return it->second;

@@ -1,10 +1,10 @@
-#include "game/ui/AudioManager.h"
+#include "game/audio/AudioManager.h"
 
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/audio/Sound.h"
 #include "game/core/DataManager.h"
-#include "game/ui/Sound.h"
 
 namespace encore {
 
@@ -39,7 +39,7 @@ void AudioManager::Awake() {
 engine::AudioSource* AudioManager::Source() const {
     engine::AudioSource* source = audioSource.Get();
     if (!source && !warned) {
-        engine::Debug::Warningf(
+        engine::Log::Warningf(
             "AudioManager on '{}': no AudioSource on this object, so it stays silent",
             gameObject().name);
         warned = true;

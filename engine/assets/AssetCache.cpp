@@ -1,4 +1,4 @@
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetCache.h"
 
 #include <SDL_error.h>
 #include <SDL_rwops.h>

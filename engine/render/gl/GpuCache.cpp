@@ -1,4 +1,4 @@
-#include "engine/render/GpuCache.h"
+#include "engine/render/gl/GpuCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/model/Mesh.h"
 #include "engine/model/Texture.h"
-#include "engine/render/Shaders.h"
+#include "engine/render/gl/Shaders.h"
 
 namespace engine {
 namespace {
@@ -139,7 +139,7 @@ const GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
         }
     if (!broken.empty()) {
         if (!m.indices.empty() || n != 0)
-            Debug::Error("RenderSystem: mesh '" + m.name + "' is not drawn: " + broken);
+            Log::Error("RenderSystem: mesh '" + m.name + "' is not drawn: " + broken);
         return nullptr;
     }
     std::vector<glm::vec3> normals = m.normals;
@@ -171,7 +171,7 @@ const GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
         for (const glm::uvec4& j : m.joints)
             gm.jointCount = std::max({gm.jointCount, j.x + 1, j.y + 1, j.z + 1, j.w + 1});
         if (gm.jointCount > static_cast<uint32_t>(kMaxJoints)) {
-            Debug::Warningf(
+            Log::Warningf(
                 "RenderSystem: mesh '{}' uses {} joints, more than the {} drawn; it is drawn "
                 "unskinned",
                 m.name, gm.jointCount, kMaxJoints);

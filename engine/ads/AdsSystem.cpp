@@ -1,4 +1,4 @@
-#include "engine/ads/Ads.h"
+#include "engine/ads/AdsSystem.h"
 
 #include "engine/ads/LocalProvider.h"
 #include "engine/audio/AudioSystem.h"
@@ -35,7 +35,7 @@ AdsSystem::AdsSystem(World& w) : world(w) {
     if (!current) {
         std::string error;
         AdsSettings settings = AdsSettings::Load(world.app.assetsPath, error);
-        if (!error.empty()) Debug::Error(error);
+        if (!error.empty()) Log::Error(error);
         current = std::make_unique<LocalProvider>(world.app, std::move(settings));
     }
     // While an advert covers the screen the touches are its own.

@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-#include "engine/render/Shaders.h"
+#include "engine/render/gl/Shaders.h"
 
 namespace engine {
 

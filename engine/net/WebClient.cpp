@@ -1,4 +1,4 @@
-#include "engine/net/Web.h"
+#include "engine/net/WebClient.h"
 
 #include "engine/net/CurlLibrary.h"
 

@@ -11,9 +11,9 @@
 #include <GLES3/gl3.h>
 
 #include "engine/core/World.h"
-#include "engine/render/ShaderPrograms.h"
 #include "engine/render/TextAtlas.h"
 #include "engine/render/UiDrawList.h"
+#include "engine/render/gl/ShaderPrograms.h"
 
 namespace engine {
 

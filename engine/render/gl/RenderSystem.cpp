@@ -1,4 +1,4 @@
-#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/RenderSystem.h"
 
 #include <GLES3/gl3.h>
 
@@ -13,10 +13,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/GpuCache.h"
-#include "engine/render/ScenePass.h"
-#include "engine/render/ShaderPrograms.h"
-#include "engine/render/UiPass.h"
+#include "engine/render/gl/GpuCache.h"
+#include "engine/render/gl/ScenePass.h"
+#include "engine/render/gl/ShaderPrograms.h"
+#include "engine/render/gl/UiPass.h"
 
 namespace engine {
 
@@ -64,7 +64,7 @@ struct RenderSystem::Impl {
 
     Impl(World& w, Platform& p) : world(w), platform(p) {}
     void LogOnce(const std::string& line) {
-        if (logged.insert(line).second) Debug::Error(line);
+        if (logged.insert(line).second) Log::Error(line);
     }
 
     bool Open();
@@ -181,7 +181,7 @@ void RenderSystem::Impl::SizeFrameBuffer() {
 
     auto check = [&](const char* which) {
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
-        Debug::Errorf("RenderSystem: the {}x{} {} frame buffer is incomplete", w, h, which);
+        Log::Errorf("RenderSystem: the {}x{} {} frame buffer is incomplete", w, h, which);
         return false;
     };
     glGenFramebuffers(1, &frameBuffer);

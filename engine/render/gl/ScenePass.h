@@ -19,7 +19,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/SceneDrawCounts.h"
-#include "engine/render/ShaderPrograms.h"
+#include "engine/render/gl/ShaderPrograms.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/render/UiPass.h"
+#include "engine/render/gl/UiPass.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/render/GpuCache.h"
 #include "engine/render/Gui.h"
 #include "engine/render/UiTextLayout.h"
+#include "engine/render/gl/GpuCache.h"
 
 namespace engine {
 
@@ -149,7 +149,7 @@ bool UiPass::LoadFonts(bool withBold) {
         // The font is read with the first text, so runs without any never need it.
         std::string error;
         if (!atlas.Load(world.app.assetsPath, kRegularFontFile, error)) {
-            Debug::Error("RenderSystem: " + error + "; GUI labels and UI text are not drawn");
+            Log::Error("RenderSystem: " + error + "; GUI labels and UI text are not drawn");
             fontWarned = true;
         }
     }
@@ -157,7 +157,7 @@ bool UiPass::LoadFonts(bool withBold) {
         boldTried = true;
         std::string error;
         if (!boldAtlas.Load(world.app.assetsPath, kBoldFontFile, error))
-            Debug::Warning("RenderSystem: " + error + "; bold text shows in the regular font");
+            Log::Warning("RenderSystem: " + error + "; bold text shows in the regular font");
     }
     return atlas.loaded();
 }
@@ -180,8 +180,8 @@ GLuint UiPass::FontTexture(const TextAtlas::Face& face) {
 }
 
 void UiPass::DrawGui(const ScreenTarget& screen) {
-    const auto& labels = GUI::Labels();
-    const auto& boxes = GUI::Boxes();
+    const auto& labels = Gui::Labels();
+    const auto& boxes = Gui::Boxes();
     if (labels.empty() && boxes.empty()) return;
     target = screen;
     if (!labels.empty()) LoadFonts(false);
