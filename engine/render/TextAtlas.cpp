@@ -128,7 +128,12 @@ TextAtlas::Face& TextAtlas::FaceFor(int pixelSize) {
 }
 
 bool TextAtlas::Bake(Face& f, uint32_t index, Face::Glyph& out) {
-    if (!f.font || FT_Load_Glyph(f.font, index, kLoadFlags) ||
+    // An outline larger than the atlas could never be packed: it is not
+    // rendered either (a damaged font's glyph may span thousands of pixels).
+    auto fitsAtlas = [&f](const FT_Glyph_Metrics& m) {
+        return m.width / 64 + 3 < f.width && m.height / 64 + 3 < kMaxSide;
+    };
+    if (!f.font || FT_Load_Glyph(f.font, index, kLoadFlags) || !fitsAtlas(f.font->glyph->metrics) ||
         FT_Render_Glyph(f.font->glyph, FT_RENDER_MODE_NORMAL)) {
         if (reportedBroken.insert(index).second)
             Debug::Warningf("{}: glyph {} cannot be drawn; a '?' is drawn instead", fontName,
