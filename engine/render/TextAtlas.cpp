@@ -10,6 +10,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextShaper.h"
 
 namespace engine {
 namespace {

@@ -22,6 +22,8 @@ struct stbrp_node;
 
 namespace engine {
 
+struct ShapedRuns;
+
 class TextAtlas {
   public:
     /// One size of the font: its atlas, its glyphs' placements and what the
@@ -44,8 +46,9 @@ class TextAtlas {
         /// By glyph index, each rasterised the first time it is asked for.
         std::unordered_map<uint32_t, Glyph> glyphs;
 
-        FT_FaceRec_* font = nullptr;  ///< FreeType's face, set to this size
-        hb_font_t* shaper = nullptr;  ///< HarfBuzz over that face
+        FT_FaceRec_* font = nullptr;             ///< FreeType's face, set to this size
+        hb_font_t* shaper = nullptr;             ///< HarfBuzz over that face
+        std::unique_ptr<ShapedRuns> shapedRuns;  ///< the shaper's memo (TextShaper.h)
         std::unique_ptr<stbrp_context> packer;
         std::vector<stbrp_node> packerNodes;
     };

@@ -24,6 +24,10 @@ hb_buffer_t* Buffer() {
 std::vector<ShapedGlyph> ShapeText(TextAtlas& atlas, TextAtlas::Face& face, std::string_view text) {
     std::vector<ShapedGlyph> out;
     if (!face.shaper || text.empty()) return out;
+    if (!face.shapedRuns) face.shapedRuns = std::make_unique<ShapedRuns>();
+    auto& memo = face.shapedRuns->byText;
+    std::string key(text);
+    if (auto found = memo.find(key); found != memo.end()) return found->second;
     hb_buffer_t* buffer = Buffer();
     hb_buffer_set_replacement_codepoint(buffer, '?');
     hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0,
@@ -59,6 +63,8 @@ std::vector<ShapedGlyph> ShapeText(TextAtlas& atlas, TextAtlas::Face& face, std:
                        static_cast<float>(places[i].x_offset) / 64.0f,
                        -static_cast<float>(places[i].y_offset) / 64.0f, cp == ' '});
     }
+    if (memo.size() >= ShapedRuns::kMost) memo.clear();
+    memo.emplace(std::move(key), out);
     return out;
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/TextAtlas.h"
@@ -17,6 +19,13 @@ struct ShapedGlyph {
     float advance;           ///< pixels the pen moves on, the font's kerning included
     float offsetX, offsetY;  ///< from the pen, y down
     bool space;              ///< a space, where a line may break
+};
+
+/// The runs a face has shaped lately, by their text: a label drawn every frame
+/// is shaped once. Their glyphs stay the face's as long as the face lives.
+struct ShapedRuns {
+    static constexpr size_t kMost = 256;  ///< then it starts again (a clock's text changes)
+    std::unordered_map<std::string, std::vector<ShapedGlyph>> byText;
 };
 
 /// Shapes one line of `text` (no line breaks) in `face`, one of `atlas`'s
