@@ -1,6 +1,6 @@
 # The web build's libraries, under the names the desktop build finds them by,
-# so the targets below them read the same. SDL2, Bullet, pugixml, libogg and
-# libvorbis come from scripts/web-deps.sh (Debian's sources built with emcc,
+# so the targets below them read the same. SDL2, Bullet, pugixml, libogg,
+# libvorbis, FreeType and HarfBuzz come from scripts/web-deps.sh (Debian's sources built with emcc,
 # cached outside the clone); the header-only ones from the curated folder it
 # links Debian's headers into; OpenAL, WebGL 2 and Fetch from Emscripten.
 if(NOT ENCORE_WEB_SDL2 OR NOT ENCORE_WEB_INCLUDE)
@@ -27,6 +27,10 @@ encore_web_library(Ogg::ogg LIBS ${ENCORE_WEB_OGG}/lib/libogg.a INCLUDES ${ENCOR
 encore_web_library(PkgConfig::VORBISFILE
                    LIBS ${ENCORE_WEB_VORBIS}/lib/libvorbisfile.a ${ENCORE_WEB_VORBIS}/lib/libvorbis.a
                    INCLUDES ${ENCORE_WEB_VORBIS}/include DEPS Ogg::ogg)
+encore_web_library(PkgConfig::FREETYPE LIBS ${ENCORE_WEB_FREETYPE}/lib/libfreetype.a
+                   INCLUDES ${ENCORE_WEB_FREETYPE}/include/freetype2)
+encore_web_library(PkgConfig::HARFBUZZ LIBS ${ENCORE_WEB_HARFBUZZ}/lib/libharfbuzz.a
+                   INCLUDES ${ENCORE_WEB_HARFBUZZ}/include/harfbuzz DEPS PkgConfig::FREETYPE)
 foreach(lib BulletDynamics BulletCollision LinearMath)
   encore_web_library(${lib} LIBS ${ENCORE_WEB_BULLET}/lib/lib${lib}.a)
 endforeach()

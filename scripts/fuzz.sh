@@ -11,7 +11,7 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD:-build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
-targets=(${FUZZ_TARGETS:-save scene animator gltf wav ogg richtext script project})
+targets=(${FUZZ_TARGETS:-save scene animator gltf wav ogg richtext script project font})
 cd "$root"
 
 seed() {

@@ -10,7 +10,8 @@ packages=(
   libsdl2-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev ca-certificates
   libfmt-dev libfast-float-dev libglm-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   libopenal-dev libvorbis-dev libtinygltf-dev libtweeny-dev libstb-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libbullet-dev libcli11-dev libspdlog-dev fonts-dejavu-core python3 valgrind xvfb xauth
+  libbullet-dev libcli11-dev libspdlog-dev fonts-dejavu-core libfreetype-dev libharfbuzz-dev python3
+  valgrind xvfb xauth
 )
 if [ "${1:-}" = "--sanitizers" ]; then
   packages+=(clang libclang-rt-14-dev)

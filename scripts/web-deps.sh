@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build links (SDL2, Bullet, pugixml, libogg,
-# libvorbis) with Emscripten from Debian's own source packages, and makes the
+# libvorbis, FreeType, HarfBuzz) with Emscripten from Debian's own source packages, and makes the
 # folder of Debian's header-only libraries the web build includes.
 #
 # Each library lands in its own prefix, $ENCORE_WEB_CACHE/<package>-<version>
@@ -133,6 +133,29 @@ build_libvorbis() {
     --disable-oggtest
 }
 
+# The text renderer rasterises outlines of TrueType fonts shipped beside the
+# game: none of FreeType's compressed or bitmap-font helpers, no HarfBuzz in it.
+build_freetype() {
+  cmake_build "$1" "$2" "$3" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON &&
+    cmake --build "$2" -j "$jobs" &&
+    cmake --install "$2"
+}
+
+# Shaping over that FreeType (hb-ft) with HarfBuzz's own Unicode tables: no
+# glib, ICU, cairo, Graphite or subsetter. emcmake keeps find_package inside
+# Emscripten's sysroot, so FreeType's prefix is named outright.
+build_harfbuzz() {
+  cmake_build "$1" "$2" "$3" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
+    -DHB_HAVE_GRAPHITE2=OFF -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF \
+    -DHB_BUILD_UTILS=OFF -DHB_BUILD_SUBSET=OFF \
+    -DFREETYPE_INCLUDE_DIR_ft2build="$freetype/include/freetype2" \
+    -DFREETYPE_INCLUDE_DIR_freetype2="$freetype/include/freetype2" \
+    -DFREETYPE_LIBRARY="$freetype/lib/libfreetype.a" &&
+    cmake --build "$2" -j "$jobs" &&
+    cmake --install "$2"
+}
+
 # Most of a first build is configure checks, one compiler run after another:
 # the libraries build side by side (libvorbis after libogg, which it needs).
 answers=$(mktemp -d)
@@ -145,8 +168,11 @@ bullet_job=$!
   ogg=$(ensure libogg build_libogg) && echo "$ogg" >"$answers/ogg" &&
   ensure libvorbis build_libvorbis >"$answers/vorbis") &
 small_job=$!
+(freetype=$(ensure freetype build_freetype) && echo "$freetype" >"$answers/freetype" &&
+  ensure harfbuzz build_harfbuzz >"$answers/harfbuzz") &
+text_job=$!
 failed=0
-for job in $sdl2_job $bullet_job $small_job; do
+for job in $sdl2_job $bullet_job $small_job $text_job; do
   wait "$job" || failed=1
 done
 [ $failed -eq 0 ] || exit 1
@@ -155,6 +181,8 @@ pugixml=$(cat "$answers/pugixml")
 bullet=$(cat "$answers/bullet")
 ogg=$(cat "$answers/ogg")
 vorbis=$(cat "$answers/vorbis")
+freetype=$(cat "$answers/freetype")
+harfbuzz=$(cat "$answers/harfbuzz")
 
 # Debian's header-only libraries, each linked in by name: the web build sees
 # these and Emscripten's own headers, never the rest of /usr/include.
@@ -173,3 +201,5 @@ echo "ENCORE_WEB_PUGIXML=$pugixml"
 echo "ENCORE_WEB_BULLET=$bullet"
 echo "ENCORE_WEB_OGG=$ogg"
 echo "ENCORE_WEB_VORBIS=$vorbis"
+echo "ENCORE_WEB_FREETYPE=$freetype"
+echo "ENCORE_WEB_HARFBUZZ=$harfbuzz"

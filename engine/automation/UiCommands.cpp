@@ -220,8 +220,7 @@ std::optional<std::string> LayoutCommand(Engine& engine, std::string_view args) 
         plain.size = static_cast<float>(l.style.fontSize);
         const std::vector<TextRun> runs{{l.text, plain}};
         UiTextLayout laid;
-        laid.text =
-            LayoutRichText(*fonts.regular, *fonts.regular, l.rect, runs, l.style.alignment, 1.0f);
+        laid.text = LayoutGuiText(*fonts.regular, l.rect, l.text, l.style);  // as the pass draws it
         laid.area = {l.rect.width, l.rect.height};
         Json entry = {{"path", fmt::format("GUI/Label[{}]", i)}, {"rect", guiRect(l.rect)}};
         DescribeText(entry, laid.Fits(), laid.Ink(), height, SmallestFontSize(runs, 1.0f, 1.0f));

@@ -8,7 +8,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/TextAtlas.h"
+#include "engine/render/TextLayout.h"
 #include "engine/render/UiDrawList.h"
 
 namespace engine {

@@ -295,9 +295,8 @@ def px_per_mm(size):
 
 def check_text_heights(out, size, screens=SCREENS):
     """Every text on the canvases is at least 2.5 mm high on the 6-inch phone.
-    A text's height is its font's pixel size as drawn (the glyphs' em box:
-    the font's ascent to its descent, as stb_truetype scales a font to a pixel
-    height), at 1080x2400 on a 6-inch diagonal: 17.3 px a millimetre, so 2.5 mm
+    A text's height is its font's pixel size as drawn (the font's ascent to
+    its descent: the cell height the renderer asks FreeType for), at 1080x2400 on a 6-inch diagonal: 17.3 px a millimetre, so 2.5 mm
     is 43.2 px. The GUI pass's texts are left out: the frame-time overlay is a
     diagnostic, and an advert is drawn by its provider (a phone's advert SDK)."""
     least = MIN_TEXT_MM * px_per_mm(size)

@@ -16,6 +16,7 @@
 #include "engine/model/GltfImport.h"
 #include "engine/model/Model.h"
 #include "engine/reflect/JsonText.h"
+#include "engine/render/TextLayout.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/RichText.h"
@@ -102,6 +103,21 @@ void ReadRichText(const uint8_t* data, size_t size) {
     (void)engine::ParseTagColor(text);
 }
 
+/// A font file, and when it is read, a line with kerned pairs, a code point it
+/// lacks and one beyond Latin-1 laid out at two sizes.
+void ReadFont(const uint8_t* data, size_t size) {
+    engine::Log::SetEcho(false);
+    engine::TextAtlas atlas;
+    std::string error;
+    if (!atlas.LoadBytes({data, data + size}, "fonts/fuzz.ttf", error)) return;
+    engine::TextStyle big;
+    big.size = 48.0f;
+    (void)engine::LayoutRichText(atlas, atlas, {0, 0, 200, 200},
+                                 {{"AVATAR To \xEE\x80\x80 \xE2\x99\xAA", {}}, {"fi ffl", big}},
+                                 engine::TextAnchor::MiddleCenter, 1.0f);
+    engine::Log::TakeLines();
+}
+
 /// Each line of the input is one automation line against the running game.
 /// Frame counts are kept small so that one input runs in milliseconds.
 void RunScript(const uint8_t* data, size_t size) {
@@ -140,6 +156,7 @@ const std::vector<Target>& All() {
         {"save", ReadSave},         {"scene", ReadScene},  {"animator", ReadAnimator},
         {"gltf", ReadGlb},          {"wav", ReadWav},      {"ogg", ReadOgg},
         {"richtext", ReadRichText}, {"script", RunScript}, {"project", ReadProject},
+        {"font", ReadFont},
     };
     return targets;
 }

@@ -214,17 +214,19 @@ void UiPass::DrawGui(const ScreenTarget& screen) {
         drawBoxesBefore(index);
         if (!atlas.loaded()) continue;
         const GuiLabel& label = labels[index];
-        const TextAtlas::Face* face = nullptr;
-        auto quads = atlas.Layout(label.rect, label.text, label.style, face);
-        if (quads.empty() || !face) continue;
-        glBindTexture(GL_TEXTURE_2D, FontTexture(*face));
+        // One run of one face: every glyph shares the first one's atlas.
+        const TextLayout laid = LayoutGuiText(atlas, label.rect, label.text, label.style);
+        if (laid.glyphs.empty()) continue;
+        glBindTexture(GL_TEXTURE_2D, FontTexture(*laid.glyphs.front().face));
         vertices.clear();
-        for (const auto& q : quads) {
-            const float corners[6][4] = {{q.x0, q.y0, q.s0, q.t0}, {q.x1, q.y0, q.s1, q.t0},
-                                         {q.x1, q.y1, q.s1, q.t1}, {q.x0, q.y0, q.s0, q.t0},
-                                         {q.x1, q.y1, q.s1, q.t1}, {q.x0, q.y1, q.s0, q.t1}};
-            for (const auto& c : corners)
-                vertices.insert(vertices.end(), c, c + 4);
+        for (const GlyphQuad& q : laid.glyphs) {
+            const glm::vec2* c = q.corners;
+            const float corners[6][4] = {
+                {c[0].x, c[0].y, q.s0, q.t0}, {c[1].x, c[1].y, q.s1, q.t0},
+                {c[2].x, c[2].y, q.s1, q.t1}, {c[0].x, c[0].y, q.s0, q.t0},
+                {c[2].x, c[2].y, q.s1, q.t1}, {c[3].x, c[3].y, q.s0, q.t1}};
+            for (const auto& v : corners)
+                vertices.insert(vertices.end(), v, v + 4);
         }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                      vertices.data(), GL_STREAM_DRAW);

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/TextAtlas.h"
+#include "engine/render/TextLayout.h"
 
 namespace engine_tests {
 namespace {
