@@ -8,6 +8,24 @@
 #include "engine/render/gl/GpuCache.h"
 
 namespace engine {
+namespace {
+
+/// One picture (or plain rectangle) over `edges` (left, top, right, bottom in
+/// pixels from the top-left) through the picture shader `p`, whose vertex
+/// array is bound. Sprites are drawn near their own size: their copy is level 0
+/// alone, clamped at its edges, whatever mip limit the scene runs under.
+void DrawPicture(GpuCache& cache, const ShaderProgram& p, glm::vec4 edges,
+                 const std::shared_ptr<Texture>& texture, const glm::vec4& color) {
+    const float x0 = edges.x, y0 = edges.y, x1 = edges.z, y1 = edges.w;
+    const float quad[6][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1},
+                              {x0, y0, 0, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+    glBindTexture(GL_TEXTURE_2D, cache.TextureFor(texture, TextureUse::Ui));
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glUniform4fv(p.baseColor, 1, glm::value_ptr(color));
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+}  // namespace
 
 UiPass::UiPass(World& w, GpuCache& c, ShaderPrograms& p) : world(w), cache(c), programs(p) {
     // Every screen quad is four floats a vertex: position in pixels, then the
@@ -71,16 +89,8 @@ void UiPass::DrawUi(const UiDrawList& list, const ScreenTarget& screen) {
             glUseProgram(p.id);
             continue;
         }
-        const float x0 = q.min.x, x1 = q.min.x + q.size.x;
         const float top = h - (q.min.y + q.size.y), bottom = h - q.min.y;
-        const float quad[6][4] = {{x0, top, 0, 0}, {x1, top, 1, 0},    {x1, bottom, 1, 1},
-                                  {x0, top, 0, 0}, {x1, bottom, 1, 1}, {x0, bottom, 0, 1}};
-        // Sprites are drawn near their own size: their copy is level 0 alone,
-        // clamped at its edges, whatever mip limit the scene runs under.
-        glBindTexture(GL_TEXTURE_2D, cache.TextureFor(q.texture, TextureUse::Ui));
-        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-        glUniform4fv(p.baseColor, 1, glm::value_ptr(q.color));
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        DrawPicture(cache, p, {q.min.x, top, q.min.x + q.size.x, bottom}, q.texture, q.color);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -200,13 +210,8 @@ void UiPass::DrawGui(const ScreenTarget& screen) {
         for (; nextBox < boxes.size() && boxes[nextBox].beforeLabel <= labelIndex; ++nextBox) {
             const GuiBox& box = boxes[nextBox];
             const GuiRect& r = box.rect;
-            const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-            const float quad[6][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1},
-                                      {x0, y0, 0, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
-            glBindTexture(GL_TEXTURE_2D, cache.TextureFor(box.texture, TextureUse::Ui));
-            glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-            glUniform4fv(image.baseColor, 1, glm::value_ptr(box.color));
-            glDrawArrays(GL_TRIANGLES, 0, 6);
+            DrawPicture(cache, image, {r.x, r.y, r.x + r.width, r.y + r.height}, box.texture,
+                        box.color);
         }
         glUseProgram(p.id);
     };
