@@ -80,9 +80,8 @@ void AddCrowd(int count) {
                                              -1.0f + 2.6f * static_cast<float>(i / kColumns % 10)};
         object->transform().SetLocalEulerAngles({0.0f, static_cast<float>(i * 37 % 360), 0.0f});
         object->AddComponent<engine::ModelInstance>()->model = "models/" + who + ".glb";
-        std::string error;
-        object->AddComponent<engine::Animator>()->controller =
-            engine::AnimatorController::LoadAsset("animators/" + who + ".json", error);
+        (void)engine::AnimatorController::LoadAsset(
+            "animators/" + who + ".json", object->AddComponent<engine::Animator>()->controller);
         engine::GameObject* raw = object.get();
         scene->AddRoot(std::move(object));
         engine::Lifecycle::MakeLive(*raw);

@@ -86,13 +86,13 @@ void ReadGlb(const uint8_t* data, size_t size) {
 }
 
 void ReadWav(const uint8_t* data, size_t size) {
-    std::string error;
-    (void)engine::AudioClip::FromFileBytes({data, data + size}, "audio/fuzz.wav", error);
+    std::shared_ptr<engine::AudioClip> clip;
+    (void)engine::AudioClip::FromFileBytes({data, data + size}, "audio/fuzz.wav", clip);
 }
 
 void ReadOgg(const uint8_t* data, size_t size) {
-    std::string error;
-    (void)engine::AudioClip::FromFileBytes({data, data + size}, "audio/fuzz.ogg", error);
+    std::shared_ptr<engine::AudioClip> clip;
+    (void)engine::AudioClip::FromFileBytes({data, data + size}, "audio/fuzz.ogg", clip);
 }
 
 void ReadRichText(const uint8_t* data, size_t size) {
