@@ -57,9 +57,9 @@ engine::Engine& SharedEngine() {
 }
 
 void ReadSave(const uint8_t* data, size_t size) {
-    std::string error;
-    if (auto read = encore::ReadGameDataXml(Text(data, size), error))
-        (void)encore::WriteGameDataXml(*read);
+    encore::GameData read;
+    if (encore::ReadGameDataXml(Text(data, size), read).empty())
+        (void)encore::WriteGameDataXml(read);
 }
 
 void ReadScene(const uint8_t* data, size_t size) {
