@@ -47,13 +47,12 @@ void BM_LevelFrame(benchmark::State& state) {
         return;
     }
     if (state.range(0) == 1) {
-        std::string error;
         engine::GameObject* bear = engine::FindByPath("Cast/Bramble");
         if (bear)
-            engine::TypeRegistry::CallOperation(
+            (void)engine::TypeRegistry::CallOperation(
                 *engine::TypeRegistry::FindComponent(*bear,
                                                      *engine::TypeRegistry::Find("Character")),
-                "PlayInteraction", nullptr, error);
+                "PlayInteraction", nullptr);
     }
     for (auto _ : state) {
         game->Frame();

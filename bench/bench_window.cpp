@@ -37,7 +37,8 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-std::unique_ptr<engine::Engine> StartLevel(testing_support::TempDir& data, std::string& why) {
+[[nodiscard]] std::string StartLevel(testing_support::TempDir& data,
+                                     std::unique_ptr<engine::Engine>& game) {
     encore::RegisterGameTypes();
     engine::Log::SetEcho(false);
     engine::EngineOptions options;
@@ -48,23 +49,23 @@ std::unique_ptr<engine::Engine> StartLevel(testing_support::TempDir& data, std::
     options.fixedClock = true;  // the same animation poses in every run
     options.screenWidth = kWidth;
     options.screenHeight = kHeight;
-    auto game = std::make_unique<engine::Engine>(options);
+    game = std::make_unique<engine::Engine>(options);
     auto* renderer = game->GetSubsystem<engine::RenderSystem>();
     for (const auto& line : engine::Log::TakeLines())
         if (line.text.find("drawing offscreen instead") != std::string::npos) {
-            why = "no window can open here (run under xvfb-run)";
-            return nullptr;
+            game.reset();
+            return "no window can open here (run under xvfb-run)";
         }
     if (!renderer || !renderer->ok() || !game->Start()) {
-        why = "no GL context";
-        return nullptr;
+        game.reset();
+        return "no GL context";
     }
     if (game->app.screenWidth != kWidth || game->app.screenHeight != kHeight) {
-        why = "the window did not open at 1280x720 (a screen that small?)";
-        return nullptr;
+        game.reset();
+        return "the window did not open at 1280x720 (a screen that small?)";
     }
     game->scenes.LoadSceneNow(game->scenes.BuildIndexOf("Level"));
-    return game;
+    return {};
 }
 
 /// Adds `count` characters on a grid over the Level's floor (x -9..9, z -1..25),
@@ -80,9 +81,8 @@ void AddCrowd(int count) {
                                              -1.0f + 2.6f * static_cast<float>(i / kColumns % 10)};
         object->transform().SetLocalEulerAngles({0.0f, static_cast<float>(i * 37 % 360), 0.0f});
         object->AddComponent<engine::ModelInstance>()->model = "models/" + who + ".glb";
-        std::string error;
-        object->AddComponent<engine::Animator>()->controller =
-            engine::AnimatorController::LoadAsset("animators/" + who + ".json", error);
+        (void)engine::AnimatorController::LoadAsset(
+            "animators/" + who + ".json", object->AddComponent<engine::Animator>()->controller);
         engine::GameObject* raw = object.get();
         scene->AddRoot(std::move(object));
         engine::Lifecycle::MakeLive(*raw);
@@ -105,9 +105,8 @@ double CpuMs() {
 /// One iteration is a round of frames; the counters are the medians of the rounds.
 void BM_LevelWindowFrame(benchmark::State& state) {
     testing_support::TempDir data;
-    std::string why;
-    auto game = StartLevel(data, why);
-    if (!game) {
+    std::unique_ptr<engine::Engine> game;
+    if (std::string why = StartLevel(data, game); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }
@@ -161,9 +160,8 @@ BENCHMARK(BM_LevelWindowFrame)
 /// drawn straight into.
 void BM_WindowPictureIsTheKeptPicture(benchmark::State& state) {
     testing_support::TempDir data;
-    std::string why;
-    auto game = StartLevel(data, why);
-    if (!game) {
+    std::unique_ptr<engine::Engine> game;
+    if (std::string why = StartLevel(data, game); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }

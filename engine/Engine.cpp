@@ -40,8 +40,10 @@ Engine::Engine(const EngineOptions& options) {
     AssetCache::Clear();
     app.assetsPath = options.assetsPath;
     std::string noDataFolder;
-    app.persistentDataPath =
-        options.dataPath.empty() ? DefaultPersistentDataPath(noDataFolder) : options.dataPath;
+    if (options.dataPath.empty())
+        noDataFolder = DefaultPersistentDataPath(app.persistentDataPath);
+    else
+        app.persistentDataPath = options.dataPath;
     while (app.persistentDataPath.size() > 1 && app.persistentDataPath.back() == '/')
         app.persistentDataPath.pop_back();
     if (app.persistentDataPath.empty()) {

@@ -15,11 +15,10 @@ namespace engine::ads {
 
 using Json = nlohmann::json;
 
-AdsSettings AdsSettings::Load(const std::string& assetsFolder, std::string& error) {
-    error.clear();
-    AdsSettings s;
+std::string AdsSettings::Load(const std::string& assetsFolder, AdsSettings& settings) {
+    settings = AdsSettings();
     const std::string file = assetsFolder + "/" + kFileName;
-    if (!AssetExists(assetsFolder, kFileName)) return s;
+    if (!AssetExists(assetsFolder, kFileName)) return {};
     try {
         std::vector<unsigned char> bytes;
         if (!ReadAssetBytes(assetsFolder, kFileName, bytes).empty())
@@ -82,10 +81,10 @@ AdsSettings AdsSettings::Load(const std::string& assetsFolder, std::string& erro
             else
                 throw std::runtime_error("unknown setting '" + key + "'");
         }
-        return read;
+        settings = std::move(read);
+        return {};
     } catch (const std::exception& e) {
-        error = "ads: " + file + " is refused (" + e.what() + "); using the default settings";
-        return s;
+        return "ads: " + file + " is refused (" + e.what() + "); using the default settings";
     }
 }
 

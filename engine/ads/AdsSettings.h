@@ -26,10 +26,10 @@ struct AdsSettings {
     /// The settings file, in the asset folder.
     static constexpr const char* kFileName = "ads.json";
 
-    /// Reads the settings file of an asset folder. An absent file gives the
-    /// defaults and no error; a file that cannot be used gives the defaults
-    /// and `error`, one line naming it.
-    static AdsSettings Load(const std::string& assetsFolder, std::string& error);
+    /// Reads the settings file of an asset folder into `settings`. An absent
+    /// file gives the defaults and ""; a file that cannot be used gives the
+    /// defaults and one line naming it.
+    [[nodiscard]] static std::string Load(const std::string& assetsFolder, AdsSettings& settings);
 };
 
 }  // namespace engine::ads

@@ -33,9 +33,9 @@ void Ads::SetProviderFactory(Factory factory) {
 AdsSystem::AdsSystem(World& w) : world(w) {
     if (RegisteredFactory()) current = RegisteredFactory()(world);
     if (!current) {
-        std::string error;
-        AdsSettings settings = AdsSettings::Load(world.app.assetsPath, error);
-        if (!error.empty()) Log::Error(error);
+        AdsSettings settings;
+        if (std::string error = AdsSettings::Load(world.app.assetsPath, settings); !error.empty())
+            Log::Error(error);
         current = std::make_unique<LocalProvider>(world.app, std::move(settings));
     }
     // While an advert covers the screen the touches are its own.

@@ -226,9 +226,8 @@ HouseAdArt::HouseAdArt(HouseContent content, bool testMode)
 const std::shared_ptr<Texture>& HouseAdArt::Picture() {
     if (!pictureTried && !what.picture.empty()) {
         pictureTried = true;
-        std::string error;
-        picture = Texture::LoadAsset(what.picture, error);
-        if (!picture) Log::Warning("ads: the house adverts show no picture (" + error + ")");
+        if (std::string error = Texture::LoadAsset(what.picture, picture); !error.empty())
+            Log::Warning("ads: the house adverts show no picture (" + error + ")");
     }
     return picture;
 }

@@ -43,9 +43,9 @@ std::string AnimatorController::Read(std::string_view text, AnimatorController& 
                 state.exit = value.get<std::string>();
             } else if (key == "clip") {
                 if (!value.is_string()) return where + "\"clip\" should be a clip path";
-                std::string error;
-                state.clip = AnimationClip::LoadAsset(value.get<std::string>(), error);
-                if (!state.clip) return where + error;
+                if (std::string e = AnimationClip::LoadAsset(value.get<std::string>(), state.clip);
+                    !e.empty())
+                    return where + e;
             } else {
                 return where + "unknown key '" + key + "'";
             }
@@ -67,10 +67,10 @@ const AnimatorController::State* AnimatorController::Find(int hash) const {
     return nullptr;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(std::string_view path,
-                                                                  std::string& error) {
+std::string AnimatorController::LoadAsset(std::string_view path,
+                                          std::shared_ptr<AnimatorController>& asset) {
     return AssetCache::Get<AnimatorController>(
-        path, error, [&](std::string& err) -> std::shared_ptr<AnimatorController> {
+        path, asset, [&](std::shared_ptr<AnimatorController>& out) -> std::string {
             auto c = std::make_shared<AnimatorController>();
             c->assetPath = std::string(path);
             std::vector<unsigned char> bytes;
@@ -79,11 +79,9 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(std::string_vi
                 what = Read(
                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                     *c);
-            if (!what.empty()) {
-                err = c->assetPath + ": " + what;
-                return nullptr;
-            }
-            return c;
+            if (!what.empty()) return c->assetPath + ": " + what;
+            out = std::move(c);
+            return {};
         });
 }
 

@@ -30,7 +30,8 @@ struct AnimatorController {
     std::string defaultState;
 
     const State* Find(int hash) const;
-    static std::shared_ptr<AnimatorController> LoadAsset(std::string_view path, std::string& error);
+    [[nodiscard]] static std::string LoadAsset(std::string_view path,
+                                               std::shared_ptr<AnimatorController>& asset);
     /// Fills `out` from a controller file's text; returns "" or what is wrong.
     static std::string Read(std::string_view text, AnimatorController& out);
 };

@@ -1,6 +1,6 @@
 // Assets referenced by path from scene files (textures, materials, models,
 // animation clips, audio clips, prefabs). Each asset type T offers
-//   static std::shared_ptr<T> LoadAsset(std::string_view path, std::string& error);
+//   [[nodiscard]] static std::string LoadAsset(std::string_view path, std::shared_ptr<T>& asset);
 //   std::string assetPath;
 // and is loaded once per engine through the cache below.
 #pragma once
@@ -19,8 +19,8 @@
 namespace engine {
 
 template <class T>
-concept Asset = requires(std::string_view p, std::string& e) {
-    { T::LoadAsset(p, e) } -> std::same_as<std::shared_ptr<T>>;
+concept Asset = requires(std::string_view p, std::shared_ptr<T>& a) {
+    { T::LoadAsset(p, a) } -> std::same_as<std::string>;
 }
 &&requires(const T& t) {
     { t.assetPath } -> std::convertible_to<std::string>;
@@ -29,16 +29,24 @@ concept Asset = requires(std::string_view p, std::string& e) {
 /// Loaded assets by type and path; a new engine starts with an empty cache.
 class AssetCache {
   public:
+    /// The cached `asset` at `path`, or the one `load` makes (kept only when it
+    /// loads); returns "" or `load`'s error, with `asset` then null.
     template <class T>
-    static std::shared_ptr<T> Get(std::string_view path, std::string& error,
-                                  const std::function<std::shared_ptr<T>(std::string&)>& load) {
+    [[nodiscard]] static std::string Get(
+        std::string_view path, std::shared_ptr<T>& asset,
+        const std::function<std::string(std::shared_ptr<T>&)>& load) {
         auto key = std::make_pair(std::type_index(typeid(T)), std::string(path));
         auto& items = Items();
-        if (auto it = items.find(key); it != items.end())
-            return std::static_pointer_cast<T>(it->second);
-        std::shared_ptr<T> loaded = load(error);
+        if (auto it = items.find(key); it != items.end()) {
+            asset = std::static_pointer_cast<T>(it->second);
+            return {};
+        }
+        std::shared_ptr<T> loaded;
+        std::string error = load(loaded);
+        if (!error.empty()) loaded.reset();
         if (loaded) items.emplace(key, loaded);
-        return loaded;
+        asset = std::move(loaded);
+        return error;
     }
     static void Clear() { Items().clear(); }
 
@@ -78,9 +86,10 @@ struct Codec<std::shared_ptr<T>> {
             return {};
         }
         if (!j.is_string()) return "expected an asset path";
-        std::string error;
-        auto loaded = T::LoadAsset(j.get<std::string>(), error);
-        if (!loaded) return error.empty() ? "cannot load " + j.get<std::string>() : error;
+        std::shared_ptr<T> loaded;
+        if (std::string error = T::LoadAsset(j.get<std::string>(), loaded); !error.empty())
+            return error;
+        if (!loaded) return "cannot load " + j.get<std::string>();
         a = std::move(loaded);
         return {};
     }

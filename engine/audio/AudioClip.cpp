@@ -144,34 +144,30 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::LoadAsset(std::string_view path, std::string& error) {
+std::string AudioClip::LoadAsset(std::string_view path, std::shared_ptr<AudioClip>& asset) {
     return AssetCache::Get<AudioClip>(
-        path, error, [&](std::string& err) -> std::shared_ptr<AudioClip> {
-            if (!EndsWith(path, ".ogg") && !EndsWith(path, ".wav")) {
-                err = std::string(path) + ": not an .ogg or .wav file";
-                return nullptr;
-            }
+        path, asset, [&](std::shared_ptr<AudioClip>& out) -> std::string {
+            if (!EndsWith(path, ".ogg") && !EndsWith(path, ".wav"))
+                return std::string(path) + ": not an .ogg or .wav file";
             std::vector<unsigned char> bytes;
-            if (std::string e = ReadAssetBytes(path, bytes); !e.empty()) {
-                err = std::string(path) + ": " + e;
-                return nullptr;
-            }
-            return FromFileBytes(bytes, path, err);
+            if (std::string e = ReadAssetBytes(path, bytes); !e.empty())
+                return std::string(path) + ": " + e;
+            return FromFileBytes(bytes, path, out);
         });
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromFileBytes(const std::vector<unsigned char>& bytes,
-                                                    std::string_view path, std::string& error) {
-    auto clip = std::make_shared<AudioClip>();
-    std::string what = EndsWith(path, ".ogg") ? DecodeOgg(bytes, *clip) : DecodeWav(bytes, *clip);
-    if (!what.empty()) {
-        error = std::string(path) + ": " + what;
-        return nullptr;
-    }
-    clip->assetPath = std::string(path);
-    clip->length = static_cast<float>(static_cast<double>(clip->samples.size()) / clip->channels /
-                                      clip->sampleRate);
-    return clip;
+std::string AudioClip::FromFileBytes(const std::vector<unsigned char>& bytes, std::string_view path,
+                                     std::shared_ptr<AudioClip>& clip) {
+    clip.reset();
+    auto decoded = std::make_shared<AudioClip>();
+    std::string what =
+        EndsWith(path, ".ogg") ? DecodeOgg(bytes, *decoded) : DecodeWav(bytes, *decoded);
+    if (!what.empty()) return std::string(path) + ": " + what;
+    decoded->assetPath = std::string(path);
+    decoded->length = static_cast<float>(static_cast<double>(decoded->samples.size()) /
+                                         decoded->channels / decoded->sampleRate);
+    clip = std::move(decoded);
+    return {};
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, int channels,

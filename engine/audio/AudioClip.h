@@ -17,11 +17,14 @@ struct AudioClip {
     float length = 0.0f;           ///< seconds
 
     /// Loads "audio/hello.ogg" or ".wav".
-    static std::shared_ptr<AudioClip> LoadAsset(std::string_view path, std::string& error);
+    [[nodiscard]] static std::string LoadAsset(std::string_view path,
+                                               std::shared_ptr<AudioClip>& asset);
     /// Decodes a file's bytes, as an Ogg Vorbis or WAV file by `path`'s
-    /// extension; nothing (and "path: what is wrong" in `error`) when it cannot.
-    static std::shared_ptr<AudioClip> FromFileBytes(const std::vector<unsigned char>& bytes,
-                                                    std::string_view path, std::string& error);
+    /// extension, into `clip`; returns "" or "path: what is wrong" (with a
+    /// null `clip`) when it cannot.
+    [[nodiscard]] static std::string FromFileBytes(const std::vector<unsigned char>& bytes,
+                                                   std::string_view path,
+                                                   std::shared_ptr<AudioClip>& clip);
     static std::shared_ptr<AudioClip> FromSamples(std::vector<int16_t> samples, int channels,
                                                   int sampleRate, std::string name = "");
 };

@@ -311,9 +311,9 @@ void ScriptRunner::Call(std::string_view args) {
     Json argument;
     if (!text.empty()) argument = ParseJson(text);
     Json result;
-    std::string error;
-    if (!TypeRegistry::CallOperation(c, what.substr(dot + 1), text.empty() ? nullptr : &argument,
-                                     error, &result))
+    if (std::string error = TypeRegistry::CallOperation(
+            c, what.substr(dot + 1), text.empty() ? nullptr : &argument, &result);
+        !error.empty())
         throw ScriptError(Shown(what) + ": " + error);
     Print(result.is_null() ? R"({"ok":true})" : Dump(Json{{"result", result}}));
 }

@@ -20,9 +20,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void EncoreDataFolderNotKept(const char* reason)
 
 namespace engine {
 
-std::string DefaultPersistentDataPath(std::string& why) {
-    why.clear();
-    std::string path;
+std::string DefaultPersistentDataPath(std::string& path) {
+    path.clear();
     if (char* pref = SDL_GetPrefPath("Encore", "Encore")) {
         path = pref;
         SDL_free(pref);
@@ -31,14 +30,13 @@ std::string DefaultPersistentDataPath(std::string& why) {
         // A shared temporary folder is no home for a player's settings: any
         // other user could read or replace them, and the system clears it.
         const char* sdl = SDL_GetError();
-        why = sdl && *sdl ? sdl : "SDL has no preference path on this platform";
-        return {};
+        return sdl && *sdl ? sdl : "SDL has no preference path on this platform";
     }
     while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
         path.pop_back();
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    return path;
+    return {};
 }
 
 void PersistDataFolder() {

@@ -49,9 +49,10 @@ struct ApplicationState {
 };
 
 /// SDL's preference path for the game (~/.local/share/<org>/<app> on Linux),
-/// created if needed, without the trailing separator; "" with `why` when the
-/// platform has none (no HOME, say), and then the game keeps nothing.
-std::string DefaultPersistentDataPath(std::string& why);
+/// created if needed, without the trailing separator, into `path`; returns ""
+/// or, when the platform has none (no HOME, say), why, with an empty `path`,
+/// and then the game keeps nothing.
+[[nodiscard]] std::string DefaultPersistentDataPath(std::string& path);
 
 /// Makes what was just written under the persistent data folder outlast the
 /// app. On a desktop or a phone a written file is already kept; a browser page

@@ -34,9 +34,8 @@ void DelayedCalls::RunDue() {
     for (Call& c : due) {
         Component* target = c.owner.Get();
         if (!target) continue;
-        std::string error;
         Lifecycle::Guard(*target, "Invoke", [&] {
-            if (!CallOperationByName(*target, c.operation, error))
+            if (std::string error = CallOperationByName(*target, c.operation); !error.empty())
                 Log::Errorf("Invoke: {} on '{}': {}", target->TypeName(), target->gameObject().name,
                             error);
         });

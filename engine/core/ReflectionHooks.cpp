@@ -11,11 +11,10 @@ const std::string* RegisteredTypeName(const Component& c) {
     return Reflection().typeName ? Reflection().typeName(c) : nullptr;
 }
 
-bool CallOperationByName(Component& target, std::string_view operation, std::string& error) {
-    if (Reflection().callOperation) return Reflection().callOperation(target, operation, error);
+std::string CallOperationByName(Component& target, std::string_view operation) {
+    if (Reflection().callOperation) return Reflection().callOperation(target, operation);
     // With no type registered yet, no component's type is known.
-    error = "unregistered component type";
-    return false;
+    return "unregistered component type";
 }
 
 }  // namespace engine

@@ -12,8 +12,7 @@ class Component;
 
 struct ReflectionHooks {
     const std::string* (*typeName)(const Component& c) = nullptr;
-    bool (*callOperation)(Component& target, std::string_view operation,
-                          std::string& error) = nullptr;
+    std::string (*callOperation)(Component& target, std::string_view operation) = nullptr;
 };
 
 /// The hooks core uses; empty until the registry installs them.
@@ -21,7 +20,7 @@ ReflectionHooks& Reflection();
 
 /// The registered name of the component's type, or nullptr when it has none.
 const std::string* RegisteredTypeName(const Component& c);
-/// Calls an operation that takes no argument; returns false and says why in `error`.
-bool CallOperationByName(Component& target, std::string_view operation, std::string& error);
+/// Calls an operation that takes no argument; returns "" or why it cannot.
+[[nodiscard]] std::string CallOperationByName(Component& target, std::string_view operation);
 
 }  // namespace engine

@@ -37,22 +37,22 @@ glm::vec4 AnimationClip::Channel::Sample(float time, std::uint32_t* keyHint) con
     return a + (b - a) * f;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(std::string_view path, std::string& error) {
+std::string AnimationClip::LoadAsset(std::string_view path, std::shared_ptr<AnimationClip>& asset) {
     return AssetCache::Get<AnimationClip>(
-        path, error, [&](std::string& err) -> std::shared_ptr<AnimationClip> {
+        path, asset, [&](std::shared_ptr<AnimationClip>& out) -> std::string {
             size_t hash = path.rfind('#');
-            if (hash == std::string_view::npos || hash + 1 == path.size()) {
-                err = std::string(path) + ": expected a clip as models/FILE.glb#CLIP";
-                return nullptr;
-            }
-            std::shared_ptr<Model> model = Model::LoadAsset(path.substr(0, hash), err);
-            if (!model) return nullptr;
+            if (hash == std::string_view::npos || hash + 1 == path.size())
+                return std::string(path) + ": expected a clip as models/FILE.glb#CLIP";
+            std::shared_ptr<Model> model;
+            if (std::string e = Model::LoadAsset(path.substr(0, hash), model); !e.empty()) return e;
             std::string_view clipName = path.substr(hash + 1);
             for (auto& clip : model->clips)
-                if (clip->name == clipName) return clip;
-            err = std::string(path) + ": the model has no animation named '" +
-                  std::string(clipName) + "'";
-            return nullptr;
+                if (clip->name == clipName) {
+                    out = clip;
+                    return {};
+                }
+            return std::string(path) + ": the model has no animation named '" +
+                   std::string(clipName) + "'";
         });
 }
 

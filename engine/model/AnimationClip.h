@@ -36,7 +36,8 @@ struct AnimationClip {
     std::vector<Channel> channels;
 
     /// "models/robot.glb#Dance": the clip named Dance in that model.
-    static std::shared_ptr<AnimationClip> LoadAsset(std::string_view path, std::string& error);
+    [[nodiscard]] static std::string LoadAsset(std::string_view path,
+                                               std::shared_ptr<AnimationClip>& asset);
 };
 
 }  // namespace engine

@@ -47,9 +47,9 @@ using Json = nlohmann::json;
             for (auto& [prop, t] : value.items()) {
                 if (t.is_null()) continue;
                 if (!t.is_string()) return "texture '" + prop + "': expected an asset path";
-                std::string error;
-                auto texture = Texture::LoadAsset(t.get<std::string>(), error);
-                if (!texture) return "texture '" + prop + "': " + error;
+                std::shared_ptr<Texture> texture;
+                if (std::string e = Texture::LoadAsset(t.get<std::string>(), texture); !e.empty())
+                    return "texture '" + prop + "': " + e;
                 m.SetTexture(prop, std::move(texture));
             }
         } else {
@@ -99,9 +99,9 @@ std::shared_ptr<Material> Material::Instance() const {
     return copy;
 }
 
-std::shared_ptr<Material> Material::LoadAsset(std::string_view path, std::string& error) {
+std::string Material::LoadAsset(std::string_view path, std::shared_ptr<Material>& asset) {
     return AssetCache::Get<Material>(
-        path, error, [&](std::string& err) -> std::shared_ptr<Material> {
+        path, asset, [&](std::shared_ptr<Material>& out) -> std::string {
             std::vector<unsigned char> bytes;
             Json doc;
             std::string e = ReadAssetBytes(path, bytes);
@@ -109,22 +109,17 @@ std::shared_ptr<Material> Material::LoadAsset(std::string_view path, std::string
                 e = ParseJsonText(
                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                     doc);
-            if (!e.empty()) {
-                err = std::string(path) + ": " + e;
-                return nullptr;
-            }
+            if (!e.empty()) return std::string(path) + ": " + e;
             auto material = std::make_shared<Material>();
             std::string what = ReadMaterial(doc, *material);
-            if (!what.empty()) {
-                err = std::string(path) + ": " + what;
-                return nullptr;
-            }
+            if (!what.empty()) return std::string(path) + ": " + what;
             material->assetPath = std::string(path);
             if (material->name.empty()) {
                 std::string_view stem = path.substr(path.find_last_of('/') + 1);
                 material->name = std::string(stem.substr(0, stem.find('.')));
             }
-            return material;
+            out = std::move(material);
+            return {};
         });
 }
 

@@ -37,9 +37,10 @@ class Material {
 
     /// Loads a material file by asset path ("materials/floor.json"):
     /// {"shader": "Toon", "colors": {"_BaseColor": [r, g, b, a]}, "floats": {...},
-    ///  "textures": {"_MainTex": "textures/floor.png"}}. A bad file gives nullptr
-    /// and one line naming the file and what is wrong.
-    static std::shared_ptr<Material> LoadAsset(std::string_view path, std::string& error);
+    ///  "textures": {"_MainTex": "textures/floor.png"}}. A bad file gives a null
+    /// `asset` and one line naming the file and what is wrong.
+    [[nodiscard]] static std::string LoadAsset(std::string_view path,
+                                               std::shared_ptr<Material>& asset);
 };
 
 /// Property names the built-in shaders read.

@@ -190,8 +190,13 @@ std::shared_ptr<Mesh> BuiltinMesh(std::string_view name) {
     if (name == "builtin:cylinder") make = [] { return Mesh::Cylinder(); };
     if (!make) return nullptr;
     // One copy per engine, so every cube shares its GPU buffers.
-    std::string unused;
-    return AssetCache::Get<Mesh>(name, unused, [make](std::string&) { return make(); });
+    std::shared_ptr<Mesh> mesh;
+    // Building a mesh cannot fail, so there is no error to pass on.
+    (void)AssetCache::Get<Mesh>(name, mesh, [make](std::shared_ptr<Mesh>& out) {
+        out = make();
+        return std::string();
+    });
+    return mesh;
 }
 
 }  // namespace engine

@@ -17,19 +17,17 @@ namespace {
 
 }  // namespace
 
-std::shared_ptr<Model> Model::LoadAsset(std::string_view path, std::string& error) {
-    return AssetCache::Get<Model>(path, error, [&](std::string& err) -> std::shared_ptr<Model> {
+std::string Model::LoadAsset(std::string_view path, std::shared_ptr<Model>& asset) {
+    return AssetCache::Get<Model>(path, asset, [&](std::shared_ptr<Model>& out) -> std::string {
         std::string name(path);
         std::vector<unsigned char> bytes;
         std::string what = name.empty() ? "no model file named" : ReadFile(name, bytes);
         auto model = std::make_shared<Model>();
         model->assetPath = name;
         if (what.empty()) what = ImportGlb(bytes, name, *model);
-        if (!what.empty()) {
-            err = name + ": " + what;
-            return nullptr;
-        }
-        return model;
+        if (!what.empty()) return name + ": " + what;
+        out = std::move(model);
+        return {};
     });
 }
 

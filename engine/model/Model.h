@@ -60,8 +60,9 @@ struct Model {
     std::vector<std::shared_ptr<AnimationClip>> clips;
     bool placeholder = false;  ///< the file could not be used: a box stands in
 
-    /// Loads "models/robot.glb". A broken or missing file gives nullptr and the error.
-    static std::shared_ptr<Model> LoadAsset(std::string_view path, std::string& error);
+    /// Loads "models/robot.glb". A broken or missing file gives a null `asset` and the error.
+    [[nodiscard]] static std::string LoadAsset(std::string_view path,
+                                               std::shared_ptr<Model>& asset);
     /// The box drawn where a model could not be loaded: one node holding a
     /// unit cube with a magenta unlit material.
     static std::shared_ptr<Model> Placeholder(const std::string& path);

@@ -8,26 +8,23 @@
 
 namespace engine {
 
-std::shared_ptr<Texture> Texture::LoadAsset(std::string_view path, std::string& error) {
-    return AssetCache::Get<Texture>(path, error, [&](std::string& err) -> std::shared_ptr<Texture> {
+std::string Texture::LoadAsset(std::string_view path, std::shared_ptr<Texture>& asset) {
+    return AssetCache::Get<Texture>(path, asset, [&](std::shared_ptr<Texture>& out) -> std::string {
         std::vector<unsigned char> bytes;
-        if (std::string e = ReadAssetBytes(path, bytes); !e.empty()) {
-            err = std::string(path) + ": " + e;
-            return nullptr;
-        }
+        if (std::string e = ReadAssetBytes(path, bytes); !e.empty())
+            return std::string(path) + ": " + e;
         int w = 0, h = 0, channels = 0;
         stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w,
                                                 &h, &channels, 4);
-        if (!pixels) {
-            err = std::string(path) + ": not a readable image (" + stbi_failure_reason() + ")";
-            return nullptr;
-        }
+        if (!pixels)
+            return std::string(path) + ": not a readable image (" + stbi_failure_reason() + ")";
         auto texture =
             FromPixels(w, h, std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(w) * h * 4),
                        std::string(path));
         stbi_image_free(pixels);
         texture->assetPath = std::string(path);
-        return texture;
+        out = std::move(texture);
+        return {};
     });
 }
 

@@ -19,7 +19,8 @@ struct Texture {
     int version = 0;  ///< bumped when the pixels change, so the GPU copy follows
 
     /// Loads a PNG (or JPEG) by asset path ("textures/floor.png").
-    static std::shared_ptr<Texture> LoadAsset(std::string_view path, std::string& error);
+    [[nodiscard]] static std::string LoadAsset(std::string_view path,
+                                               std::shared_ptr<Texture>& asset);
     static std::shared_ptr<Texture> FromPixels(int w, int h, std::vector<uint8_t> rgba,
                                                std::string name = "");
     /// A 1x1 texture of one colour.

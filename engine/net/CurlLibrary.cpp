@@ -12,10 +12,9 @@ struct Loaded {
 };
 
 template <class F>
-bool Find(void* library, const char* name, F& out, std::string& error) {
+[[nodiscard]] std::string Find(void* library, const char* name, F& out) {
     out = reinterpret_cast<F>(dlsym(library, name));
-    if (!out) error = std::string("libcurl has no ") + name;
-    return out != nullptr;
+    return out ? std::string() : std::string("libcurl has no ") + name;
 }
 
 Loaded Open() {
@@ -32,19 +31,22 @@ Loaded Open() {
     }
     CurlLibrary& a = l.api;
     std::string& e = l.error;
-    bool found = Find(library, "curl_global_init", a.globalInit, e) &&
-                 Find(library, "curl_multi_init", a.multiInit, e) &&
-                 Find(library, "curl_multi_cleanup", a.multiCleanup, e) &&
-                 Find(library, "curl_multi_add_handle", a.multiAddHandle, e) &&
-                 Find(library, "curl_multi_remove_handle", a.multiRemoveHandle, e) &&
-                 Find(library, "curl_multi_perform", a.multiPerform, e) &&
-                 Find(library, "curl_multi_info_read", a.multiInfoRead, e) &&
-                 Find(library, "curl_easy_init", a.easyInit, e) &&
-                 Find(library, "curl_easy_cleanup", a.easyCleanup, e) &&
-                 Find(library, "curl_easy_setopt", a.easySetopt, e) &&
-                 Find(library, "curl_easy_getinfo", a.easyGetinfo, e) &&
-                 Find(library, "curl_easy_strerror", a.easyStrerror, e);
-    if (!found) return l;
+    // The first entry point missing is the one named.
+    for (const std::string& missing :
+         {Find(library, "curl_global_init", a.globalInit),
+          Find(library, "curl_multi_init", a.multiInit),
+          Find(library, "curl_multi_cleanup", a.multiCleanup),
+          Find(library, "curl_multi_add_handle", a.multiAddHandle),
+          Find(library, "curl_multi_remove_handle", a.multiRemoveHandle),
+          Find(library, "curl_multi_perform", a.multiPerform),
+          Find(library, "curl_multi_info_read", a.multiInfoRead),
+          Find(library, "curl_easy_init", a.easyInit),
+          Find(library, "curl_easy_cleanup", a.easyCleanup),
+          Find(library, "curl_easy_setopt", a.easySetopt),
+          Find(library, "curl_easy_getinfo", a.easyGetinfo),
+          Find(library, "curl_easy_strerror", a.easyStrerror)})
+        if (e.empty()) e = missing;
+    if (!e.empty()) return l;
     if (a.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         e = "libcurl did not start";
         return l;
@@ -57,13 +59,10 @@ Loaded Open() {
 
 }  // namespace
 
-const CurlLibrary* Curl(std::string& error) {
+std::string Curl(const CurlLibrary*& api) {
     static const Loaded loaded = Open();
-    if (!loaded.ok) {
-        error = loaded.error;
-        return nullptr;
-    }
-    return &loaded.api;
+    api = loaded.ok ? &loaded.api : nullptr;
+    return loaded.ok ? std::string() : loaded.error;
 }
 
 }  // namespace engine

@@ -26,8 +26,9 @@ struct CurlLibrary {
     const char* (*easyStrerror)(CURLcode code);
 };
 
-/// libcurl, opened and initialised on the first call; nullptr (and why, in
-/// `error`, on every call) when it cannot be opened or lacks an entry point.
-const CurlLibrary* Curl(std::string& error);
+/// libcurl, opened and initialised on the first call, into `api`; returns ""
+/// or, on every call when it cannot be opened or lacks an entry point, why
+/// (with a null `api`).
+[[nodiscard]] std::string Curl(const CurlLibrary*& api);
 
 }  // namespace engine

@@ -36,8 +36,9 @@ WebClient::WebClient() = default;
 
 WebClient::~WebClient() {
     if (!multi) return;
-    std::string unused;
-    const CurlLibrary& curl = *Curl(unused);
+    const CurlLibrary* api = nullptr;
+    (void)Curl(api);  // open: the multi handle came from it
+    const CurlLibrary& curl = *api;
     for (auto& t : transfers) {
         curl.multiRemoveHandle(static_cast<CURLM*>(multi), t->easy);
         curl.easyCleanup(t->easy);
@@ -52,9 +53,8 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, size_t maxBod
     auto t = std::make_unique<Transfer>();
     t->request = request;
     t->maxBodyBytes = maxBodyBytes;
-    std::string why;
-    const CurlLibrary* api = Curl(why);
-    if (!api) {
+    const CurlLibrary* api = nullptr;
+    if (std::string why = Curl(api); !why.empty()) {
         request->error = "cannot start a web request (" + why + ")";
         request->isDone = true;
         return request;
@@ -101,8 +101,9 @@ std::shared_ptr<WebRequest> WebClient::Probe(const std::string& url) {
 
 void WebClient::Poll() {
     if (!multi || transfers.empty()) return;
-    std::string unused;
-    const CurlLibrary& curl = *Curl(unused);  // open: the multi handle came from it
+    const CurlLibrary* api = nullptr;
+    (void)Curl(api);  // open: the multi handle came from it
+    const CurlLibrary& curl = *api;
     auto* m = static_cast<CURLM*>(multi);
     int running = 0;
     curl.multiPerform(m, &running);

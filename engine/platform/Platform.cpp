@@ -47,18 +47,27 @@ EM_JS(int, PageHasTouch, (),
       { return (navigator.maxTouchPoints > 0 || "ontouchstart" in window) ? 1 : 0; });
 #endif
 
+// SDL's message for the call that just failed; a failure must never read as
+// success, so it is never empty.
+std::string SdlError() {
+    const char* why = SDL_GetError();
+    return why && *why ? why : "SDL gave no reason";
+}
+
 }  // namespace
 
 Platform::Platform(World& w, bool offscreen, int width, int height) : world(w) {
     offscreenMode = offscreen;
     std::string error;
     if (!offscreen) {
-        if (CreateWindowAndContext(width, height, error)) return;
+        error = CreateWindowAndContext(width, height);
+        if (error.empty()) return;
         Log::Warning("Platform: cannot open a window (" + error + "), drawing offscreen instead");
         Close();
         offscreenMode = true;
     }
-    if (CreateWindowAndContext(width, height, error)) return;
+    error = CreateWindowAndContext(width, height);
+    if (error.empty()) return;
     Log::Error("Platform: no GL context, nothing will be drawn (" + error + ")");
     Close();
 }
@@ -67,22 +76,16 @@ Platform::~Platform() {
     Close();
 }
 
-bool Platform::CreateWindowAndContext(int width, int height, std::string& error) {
+std::string Platform::CreateWindowAndContext(int width, int height) {
     if (offscreenMode) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // One tap must arrive once: as a touch, not also as a synthetic click.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SdlError();
     videoStarted = true;
     if (!offscreenMode) {
         // With no display SDL may settle on a driver that shows nothing.
         std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-        if (driver.empty() || driver == "offscreen" || driver == "dummy") {
-            error = "no display";
-            return false;
-        }
+        if (driver.empty() || driver == "offscreen" || driver == "dummy") return "no display";
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -110,15 +113,9 @@ bool Platform::CreateWindowAndContext(int width, int height, std::string& error)
 #endif
     window =
         SDL_CreateWindow("Encore", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (!window) return SdlError();
     context = SDL_GL_CreateContext(window);
-    if (!context) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (!context) return SdlError();
     SDL_GL_MakeCurrent(window, context);
 #ifdef __EMSCRIPTEN__
     FitCanvasToPage();  // the browser presents each frame itself: no swap interval
@@ -132,7 +129,7 @@ bool Platform::CreateWindowAndContext(int width, int height, std::string& error)
     } else {
         UpdateScreenSize();
     }
-    return true;
+    return {};
 }
 
 void Platform::Close() {

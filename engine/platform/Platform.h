@@ -52,7 +52,8 @@ class Platform : public Subsystem {
     void BeginFrame() override;
 
   private:
-    bool CreateWindowAndContext(int width, int height, std::string& error);
+    /// Returns "" or why there is no window and GL context.
+    [[nodiscard]] std::string CreateWindowAndContext(int width, int height);
     void Close();
     void UpdateScreenSize();
     void HandleEvent(const SDL_Event& event);

@@ -34,7 +34,7 @@ class Prefab;
 /// What a read needs to resolve references: objects by path, assets by path.
 struct ReadContext {
     std::function<GameObject*(std::string_view path)> findObject;
-    std::function<std::shared_ptr<Prefab>(std::string_view path, std::string& error)> loadPrefab;
+    std::function<std::string(std::string_view path, std::shared_ptr<Prefab>& prefab)> loadPrefab;
 };
 
 /// The path of an object from its root ("Systems/LoadingScreen").

@@ -48,8 +48,8 @@ void EventList::Invoke(const Json* dynamicArgument) const {
                           : (op && op->takesArgument) ? dynamicArgument
                                                       : nullptr;
         Lifecycle::Guard(*c, call.operation.c_str(), [&] {
-            std::string error;
-            if (!TypeRegistry::CallOperation(*c, call.operation, arg, error))
+            if (std::string error = TypeRegistry::CallOperation(*c, call.operation, arg);
+                !error.empty())
                 Log::Errorf("Event: {}.{} on '{}': {}", call.type, call.operation, target->name,
                             error);
         });

@@ -25,8 +25,8 @@ void InstallCoreHooks() {
         const TypeDesc* t = TypeRegistry::Find(typeid(c));
         return t ? &t->name : nullptr;
     };
-    hooks.callOperation = [](Component& target, std::string_view operation, std::string& error) {
-        return TypeRegistry::CallOperation(target, operation, nullptr, error);
+    hooks.callOperation = [](Component& target, std::string_view operation) {
+        return TypeRegistry::CallOperation(target, operation, nullptr);
     };
 }
 
@@ -89,24 +89,18 @@ void TypeRegistry::AddComponentBasics(TypeDesc& d) {
     d.fields.push_back(std::move(f));
 }
 
-bool TypeRegistry::CallOperation(Component& target, std::string_view operation,
-                                 const Json* argument, std::string& error, Json* result) {
+std::string TypeRegistry::CallOperation(Component& target, std::string_view operation,
+                                        const Json* argument, Json* result) {
     const TypeDesc* type = Find(typeid(target));
-    if (!type) {
-        error = "unregistered component type";
-        return false;
-    }
+    if (!type) return "unregistered component type";
     const OperationDesc* op = type->FindOperation(operation);
-    if (!op) {
-        error = "no operation '" + std::string(operation) + "'";
-        return false;
-    }
+    if (!op) return "no operation '" + std::string(operation) + "'";
     Json out;
     static const ReadContext none;
-    error = op->call(static_cast<void*>(&target), argument,
-                     operationContext ? *operationContext : none, out);
+    std::string error = op->call(static_cast<void*>(&target), argument,
+                                 operationContext ? *operationContext : none, out);
     if (result) *result = out;
-    return error.empty();
+    return error;
 }
 
 void TypeRegistry::SetOperationContext(const ReadContext& ctx) {

@@ -200,10 +200,10 @@ class TypeRegistry {
     /// The first component of `object` that is of this type (or derives from it).
     static Component* FindComponent(const GameObject& object, const TypeDesc& type);
 
-    /// Calls a public operation of `target` by name ("Interact"); returns false
-    /// and says why in `error` when it cannot.
-    static bool CallOperation(Component& target, std::string_view operation, const Json* argument,
-                              std::string& error, Json* result = nullptr);
+    /// Calls a public operation of `target` by name ("Interact"); returns "" or
+    /// why it cannot.
+    [[nodiscard]] static std::string CallOperation(Component& target, std::string_view operation,
+                                                   const Json* argument, Json* result = nullptr);
     /// The context an operation's argument is read in (an argument may name an
     /// object by path). Scene installs the running game's; before that, paths
     /// name no object. The context must outlive every call.

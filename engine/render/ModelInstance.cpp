@@ -17,9 +17,8 @@ void ModelInstance::Reflect(TypeInfo<ModelInstance>& t) {
 }
 
 void ModelInstance::Awake() {
-    std::string error;
-    std::shared_ptr<Model> loaded = Model::LoadAsset(model, error);
-    if (!loaded) {
+    std::shared_ptr<Model> loaded;
+    if (std::string error = Model::LoadAsset(model, loaded); !error.empty()) {
         Log::Errorf("{} (ModelInstance on '{}' shows a placeholder box)", error, gameObject().name);
         loaded = Model::Placeholder(model);
     }

@@ -90,9 +90,10 @@ GameObject* FindByPath(std::string_view path) {
 }
 
 const ReadContext& WorldReadContext() {
-    static const ReadContext ctx{
-        [](std::string_view path) { return FindByPath(path); },
-        [](std::string_view path, std::string& error) { return Prefab::Load(path, error); }};
+    static const ReadContext ctx{[](std::string_view path) { return FindByPath(path); },
+                                 [](std::string_view path, std::shared_ptr<Prefab>& prefab) {
+                                     return Prefab::Load(path, prefab);
+                                 }};
     return ctx;
 }
 

@@ -29,30 +29,28 @@ void Prefab::ClearCache() {
     Cache().clear();
 }
 
-std::shared_ptr<Prefab> Prefab::Load(std::string_view path, std::string& error) {
-    if (auto it = Cache().find(path); it != Cache().end()) return it->second;
+std::string Prefab::Load(std::string_view path, std::shared_ptr<Prefab>& prefab) {
+    prefab.reset();
+    if (auto it = Cache().find(path); it != Cache().end()) {
+        prefab = it->second;
+        return {};
+    }
     std::string file(path);
     for (auto& l : Loading())
-        if (l == file) {
-            error = file + ": the prefab contains itself";
-            return nullptr;
-        }
+        if (l == file) return file + ": the prefab contains itself";
     Json doc;
-    error = ReadJsonFile(Application().assetsPath, file, doc);
-    if (!error.empty()) return nullptr;
+    if (std::string error = ReadJsonFile(Application().assetsPath, file, doc); !error.empty())
+        return error;
     // Build once to check every object, type, field and reference.
     Loading().push_back(file);
     std::vector<std::unique_ptr<GameObject>> roots;
-    error = BuildObjects(doc, file, *CurrentProject(), roots);
+    std::string error = BuildObjects(doc, file, *CurrentProject(), roots);
     Loading().pop_back();
-    if (!error.empty()) return nullptr;
-    if (roots.size() != 1) {
-        error = file + ": a prefab has exactly one root object";
-        return nullptr;
-    }
-    auto prefab = std::make_shared<Prefab>(file, std::move(doc), roots[0]->name);
+    if (!error.empty()) return error;
+    if (roots.size() != 1) return file + ": a prefab has exactly one root object";
+    prefab = std::make_shared<Prefab>(file, std::move(doc), roots[0]->name);
     Cache().emplace(file, prefab);
-    return prefab;
+    return {};
 }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {

@@ -13,8 +13,8 @@ namespace engine {
 class Prefab {
   public:
     /// Loads (once) and checks a prefab by asset path ("prefabs/AdsManager.json").
-    /// Returns nullptr and says why in `error` when the file is wrong.
-    static std::shared_ptr<Prefab> Load(std::string_view path, std::string& error);
+    /// Returns "" or, when the file is wrong, why (with a null `prefab`).
+    [[nodiscard]] static std::string Load(std::string_view path, std::shared_ptr<Prefab>& prefab);
     /// Forgets the loaded prefabs (a new engine starts with none).
     static void ClearCache();
 
@@ -49,9 +49,12 @@ struct Codec<std::shared_ptr<Prefab>> {
             return {};
         }
         if (!j.is_string()) return "expected a prefab path";
-        std::string error;
-        auto loaded = ctx.loadPrefab ? ctx.loadPrefab(j.get<std::string>(), error) : nullptr;
-        if (!loaded) return error.empty() ? "cannot load " + j.get<std::string>() : error;
+        std::shared_ptr<Prefab> loaded;
+        if (ctx.loadPrefab) {
+            if (std::string error = ctx.loadPrefab(j.get<std::string>(), loaded); !error.empty())
+                return error;
+        }
+        if (!loaded) return "cannot load " + j.get<std::string>();
         p = loaded;
         return {};
     }

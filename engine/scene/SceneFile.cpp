@@ -34,8 +34,8 @@ class Builder {
   public:
     Builder(const std::string& f, const ProjectSettings& p) : file(f), project(p) {
         context.findObject = [this](std::string_view path) { return Find(path); };
-        context.loadPrefab = [](std::string_view path, std::string& error) {
-            return Prefab::Load(path, error);
+        context.loadPrefab = [](std::string_view path, std::shared_ptr<Prefab>& prefab) {
+            return Prefab::Load(path, prefab);
         };
     }
 

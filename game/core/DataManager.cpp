@@ -98,15 +98,14 @@ void DataManager::LoadData() {
         MoveAside("it cannot be read");
         return;
     }
-    std::string error;
-    std::optional<GameData> data = ReadGameDataXml(text, error);
-    if (!data) {
+    GameData data;
+    if (std::string error = ReadGameDataXml(text, data); !error.empty()) {
         MoveAside(error);
         return;
     }
-    if (std::string fixed = FixMusicVolume(data->audio.musicVolume); !fixed.empty())
+    if (std::string fixed = FixMusicVolume(data.audio.musicVolume); !fixed.empty())
         Log::Warningf("DataManager: {}: {}", path, fixed);
-    gameDataSave = *data;
+    gameDataSave = data;
     hasLoaded = true;
     Log::Infof("DataManager: loaded the settings from {}", path);
 }
@@ -156,12 +155,12 @@ void DataManager::LoadSettings() {
         return;
     }
     std::string text, error;
-    std::optional<PlayerSettings> read;
+    PlayerSettings read;
     if (!ReadWholeFile(path, text))
         error = "it cannot be read";
     else
-        read = ReadPlayerSettingsXml(text, error);
-    if (!read) {
+        error = ReadPlayerSettingsXml(text, read);
+    if (!error.empty()) {
         const std::string aside = MoveFileAside(path);
         settings = PlayerSettings();
         ApplyTextSize();
@@ -170,11 +169,11 @@ void DataManager::LoadSettings() {
                     aside.empty() ? "could not move it aside" : "moved it to " + aside);
         return;
     }
-    if (std::string fixed = FixLookSensitivity(read->lookSensitivity); !fixed.empty())
+    if (std::string fixed = FixLookSensitivity(read.lookSensitivity); !fixed.empty())
         Log::Warningf("DataManager: {}: {}", path, fixed);
-    if (std::string fixed = FixTextSize(read->textSize); !fixed.empty())
+    if (std::string fixed = FixTextSize(read.textSize); !fixed.empty())
         Log::Warningf("DataManager: {}: {}", path, fixed);
-    settings = *read;
+    settings = read;
     ApplyTextSize();
     Log::Infof("DataManager: loaded the player settings from {}", path);
 }

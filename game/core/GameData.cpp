@@ -47,14 +47,16 @@ std::string WriteGameDataXml(const GameData& data) {
     return text;
 }
 
-std::optional<GameData> ReadGameDataXml(std::string_view text, std::string& error) {
+std::string ReadGameDataXml(std::string_view text, GameData& data) {
     pugi::xml_document doc;
-    pugi::xml_node root = XmlRoot(doc, text, "GameData", error);
-    GameData data;
-    if (!root || !ReadXmlFloat(root.child("audio"), "musicVolume", data.audio.musicVolume, error) ||
-        !ReadXmlBool(root, "isTutorialFinished", data.isTutorialFinished, error))
-        return std::nullopt;
-    return data;
+    pugi::xml_node root;
+    GameData read;
+    std::string error = XmlRoot(doc, text, "GameData", root);
+    if (error.empty())
+        error = ReadXmlFloat(root.child("audio"), "musicVolume", read.audio.musicVolume);
+    if (error.empty()) error = ReadXmlBool(root, "isTutorialFinished", read.isTutorialFinished);
+    if (error.empty()) data = read;
+    return error;
 }
 
 }  // namespace encore

@@ -2,7 +2,6 @@
 // been finished, with the XML form the save file keeps them in.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,8 +34,9 @@ std::string FixMusicVolume(float& volume);
 /// volume is written as FixMusicVolume leaves it.
 std::string WriteGameDataXml(const GameData& data);
 /// Reads a save document. Elements are matched by name; missing ones keep
-/// their defaults and unknown ones are skipped. Returns nothing (and says why
-/// in `error`) when the text is not XML, holds no GameData or has a bad value.
-std::optional<GameData> ReadGameDataXml(std::string_view text, std::string& error);
+/// their defaults and unknown ones are skipped. Returns "" with `data` read, or
+/// why (leaving `data` as it was) when the text is not XML, holds no GameData
+/// or has a bad value.
+[[nodiscard]] std::string ReadGameDataXml(std::string_view text, GameData& data);
 
 }  // namespace encore

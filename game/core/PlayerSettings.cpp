@@ -76,16 +76,17 @@ std::string WritePlayerSettingsXml(const PlayerSettings& settings) {
     return XmlText(doc, pugi::format_indent);
 }
 
-std::optional<PlayerSettings> ReadPlayerSettingsXml(std::string_view text, std::string& error) {
+std::string ReadPlayerSettingsXml(std::string_view text, PlayerSettings& settings) {
     pugi::xml_document doc;
-    pugi::xml_node root = XmlRoot(doc, text, "Settings", error);
-    PlayerSettings settings;
-    if (!root || !ReadXmlFloat(root, "lookSensitivity", settings.lookSensitivity, error) ||
-        !ReadXmlBool(root, "invertLook", settings.invertLook, error) ||
-        !ReadXmlBool(root, "captions", settings.captions, error) ||
-        !ReadXmlFloat(root, "textSize", settings.textSize, error))
-        return std::nullopt;
-    return settings;
+    pugi::xml_node root;
+    PlayerSettings read;
+    std::string error = XmlRoot(doc, text, "Settings", root);
+    if (error.empty()) error = ReadXmlFloat(root, "lookSensitivity", read.lookSensitivity);
+    if (error.empty()) error = ReadXmlBool(root, "invertLook", read.invertLook);
+    if (error.empty()) error = ReadXmlBool(root, "captions", read.captions);
+    if (error.empty()) error = ReadXmlFloat(root, "textSize", read.textSize);
+    if (error.empty()) settings = read;
+    return error;
 }
 
 }  // namespace encore

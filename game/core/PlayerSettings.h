@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,8 +49,9 @@ float NextTextSize(float size);
 /// as FixLookSensitivity and FixTextSize leave them.
 std::string WritePlayerSettingsXml(const PlayerSettings& settings);
 /// Reads a settings document. Elements are matched by name; missing ones keep
-/// their defaults and unknown ones are skipped. Returns nothing (and says why
-/// in `error`) when the text is not XML, holds no Settings or has a bad value.
-std::optional<PlayerSettings> ReadPlayerSettingsXml(std::string_view text, std::string& error);
+/// their defaults and unknown ones are skipped. Returns "" with `settings`
+/// read, or why (leaving `settings` as it was) when the text is not XML, holds
+/// no Settings or has a bad value.
+[[nodiscard]] std::string ReadPlayerSettingsXml(std::string_view text, PlayerSettings& settings);
 
 }  // namespace encore

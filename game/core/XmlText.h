@@ -26,39 +26,35 @@ inline std::string XmlText(const pugi::xml_document& doc, unsigned int flags) {
     return std::move(out.text);
 }
 
-/// Parses `text` into `doc` and returns its root element when it is named
-/// `rootName`; otherwise an empty node, and `error` says why.
-inline pugi::xml_node XmlRoot(pugi::xml_document& doc, std::string_view text, const char* rootName,
-                              std::string& error) {
+/// Parses `text` into `doc` and finds its root element, which must be named
+/// `rootName`; returns "" or why not (with an empty `root`).
+[[nodiscard]] inline std::string XmlRoot(pugi::xml_document& doc, std::string_view text,
+                                         const char* rootName, pugi::xml_node& root) {
+    root = {};
     pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
-    if (!parsed) {
-        error = std::string("not XML (") + parsed.description() + " at byte " +
-                std::to_string(parsed.offset) + ")";
-        return {};
-    }
-    pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != rootName) {
-        error = std::string("no ") + rootName + " element";
-        return {};
-    }
-    return root;
+    if (!parsed)
+        return std::string("not XML (") + parsed.description() + " at byte " +
+               std::to_string(parsed.offset) + ")";
+    pugi::xml_node element = doc.document_element();
+    if (std::string_view(element.name()) != rootName)
+        return std::string("no ") + rootName + " element";
+    root = element;
+    return {};
 }
 
 /// Reads child `name` of `parent` into `out` when it is there (an absent
-/// child keeps `out`); false, with `error`, when it is not a number.
-inline bool ReadXmlFloat(pugi::xml_node parent, const char* name, float& out, std::string& error) {
+/// child keeps `out`); returns "" or, when it is not a number, why.
+[[nodiscard]] inline std::string ReadXmlFloat(pugi::xml_node parent, const char* name, float& out) {
     pugi::xml_node node = parent.child(name);
-    if (!node || ParseFloat(node.child_value(), out)) return true;
-    error = std::string(name) + " '" + node.child_value() + "' is not a number";
-    return false;
+    if (!node || ParseFloat(node.child_value(), out)) return {};
+    return std::string(name) + " '" + node.child_value() + "' is not a number";
 }
 
 /// The same for a flag: "true" or "false".
-inline bool ReadXmlBool(pugi::xml_node parent, const char* name, bool& out, std::string& error) {
+[[nodiscard]] inline std::string ReadXmlBool(pugi::xml_node parent, const char* name, bool& out) {
     pugi::xml_node node = parent.child(name);
-    if (!node || ParseBool(node.child_value(), out)) return true;
-    error = std::string(name) + " '" + node.child_value() + "' is not true or false";
-    return false;
+    if (!node || ParseBool(node.child_value(), out)) return {};
+    return std::string(name) + " '" + node.child_value() + "' is not true or false";
 }
 
 }  // namespace encore

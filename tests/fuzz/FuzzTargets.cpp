@@ -58,9 +58,9 @@ engine::Engine& SharedEngine() {
 }
 
 void ReadSave(const uint8_t* data, size_t size) {
-    std::string error;
-    if (auto read = encore::ReadGameDataXml(Text(data, size), error))
-        (void)encore::WriteGameDataXml(*read);
+    encore::GameData read;
+    if (encore::ReadGameDataXml(Text(data, size), read).empty())
+        (void)encore::WriteGameDataXml(read);
 }
 
 void ReadScene(const uint8_t* data, size_t size) {
@@ -87,13 +87,13 @@ void ReadGlb(const uint8_t* data, size_t size) {
 }
 
 void ReadWav(const uint8_t* data, size_t size) {
-    std::string error;
-    (void)engine::AudioClip::FromFileBytes({data, data + size}, "audio/fuzz.wav", error);
+    std::shared_ptr<engine::AudioClip> clip;
+    (void)engine::AudioClip::FromFileBytes({data, data + size}, "audio/fuzz.wav", clip);
 }
 
 void ReadOgg(const uint8_t* data, size_t size) {
-    std::string error;
-    (void)engine::AudioClip::FromFileBytes({data, data + size}, "audio/fuzz.ogg", error);
+    std::shared_ptr<engine::AudioClip> clip;
+    (void)engine::AudioClip::FromFileBytes({data, data + size}, "audio/fuzz.ogg", clip);
 }
 
 void ReadRichText(const uint8_t* data, size_t size) {

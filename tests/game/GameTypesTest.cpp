@@ -71,11 +71,10 @@ TEST(GameTypes, OperationsAndStateThroughTheRegistry) {
     };
     for (const Call& c : calls) {
         SCOPED_TRACE(testing::Message() << c.operation << " " << c.argument.dump());
-        std::string error;
         engine::Json result;
-        bool ok = engine::TypeRegistry::CallOperation(
-            *c.target, c.operation, c.argument.is_null() ? nullptr : &c.argument, error, &result);
-        EXPECT_EQ(ok, c.succeeds) << error;
+        std::string error = engine::TypeRegistry::CallOperation(
+            *c.target, c.operation, c.argument.is_null() ? nullptr : &c.argument, &result);
+        EXPECT_EQ(error.empty(), c.succeeds) << error;
         if (c.succeeds) {
             EXPECT_EQ(result, c.result);
         }

@@ -9,8 +9,7 @@ namespace engine {
 const ShaderProgram& ShaderPrograms::Get(ShaderKind kind, bool skinned) {
     auto [it, added] = built.try_emplace({kind, skinned});
     if (added) {
-        std::string error;
-        if (!BuildProgram(kind, skinned, it->second, error)) {
+        if (std::string error = BuildProgram(kind, skinned, it->second); !error.empty()) {
             it->second = {};
             Log::Error("RenderSystem: shader does not build, its draws are left out: " + error);
         }

@@ -127,27 +127,27 @@ out vec4 fragColor;
 void main() { fragColor = uBaseColor * texture(uMainTex, vUv); }
 )";
 
-GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
-    GLuint shader = glCreateShader(stage);
+[[nodiscard]] std::string Compile(GLenum stage, const std::string& source, GLuint& shader) {
+    shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
+    if (ok == GL_TRUE) return {};
     GLint length = 0;
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
     glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error =
-        std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
     glDeleteShader(shader);
-    return 0;
+    shader = 0;
+    return std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+           " shader: " + log.data();
 }
 
 }  // namespace
 
-bool BuildProgram(ShaderKind kind, bool skinned, ShaderProgram& out, std::string& error) {
+std::string BuildProgram(ShaderKind kind, bool skinned, ShaderProgram& out) {
     std::string header = "#version 300 es\n#define MAX_JOINTS " + std::to_string(kMaxJoints) + "\n";
     if (skinned) header += "#define SKINNED\n";
     if (kind == ShaderKind::Outline) header += "#define OUTLINE\n";
@@ -158,12 +158,12 @@ bool BuildProgram(ShaderKind kind, bool skinned, ShaderProgram& out, std::string
                            : kind == ShaderKind::Outline ? kOutlineFragment
                            : kind == ShaderKind::Image   ? kImageFragment
                                                          : kTextFragment;
-    GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
-    if (!vs) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, error);
-    if (!fs) {
+    GLuint vs = 0, fs = 0;
+    if (std::string error = Compile(GL_VERTEX_SHADER, header + vertex, vs); !error.empty())
+        return error;
+    if (std::string error = Compile(GL_FRAGMENT_SHADER, header + fragment, fs); !error.empty()) {
         glDeleteShader(vs);
-        return false;
+        return error;
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
@@ -176,9 +176,8 @@ bool BuildProgram(ShaderKind kind, bool skinned, ShaderProgram& out, std::string
     if (ok != GL_TRUE) {
         char log[1024] = {};
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("link: ") + log;
         glDeleteProgram(program);
-        return false;
+        return std::string("link: ") + log;
     }
     out = {};
     out.id = program;
@@ -196,7 +195,7 @@ bool BuildProgram(ShaderKind kind, bool skinned, ShaderProgram& out, std::string
     out.outlineColor = at("uOutlineColor");
     out.outlineWidth = at("uOutlineWidth");
     out.screenSize = at("uScreenSize");
-    return true;
+    return {};
 }
 
 }  // namespace engine

@@ -32,7 +32,7 @@ struct ShaderProgram {
           shadeSteps = -1, outlineColor = -1, outlineWidth = -1, screenSize = -1;
 };
 
-/// Compiles and links one program; returns false with the compiler's message.
-bool BuildProgram(ShaderKind kind, bool skinned, ShaderProgram& out, std::string& error);
+/// Compiles and links one program into `out`; returns "" or the compiler's message.
+[[nodiscard]] std::string BuildProgram(ShaderKind kind, bool skinned, ShaderProgram& out);
 
 }  // namespace engine

@@ -46,9 +46,8 @@ TEST(AdsSettings, FileIsReadAndUsedByTheEngine) {
 
 TEST(AdsSettings, AbsentFileGivesTheDefaultsQuietly) {
     TempDir assets;
-    std::string error;
-    AdsSettings s = AdsSettings::Load(assets.path(), error);
-    EXPECT_EQ(error, "");
+    AdsSettings s;
+    EXPECT_EQ(AdsSettings::Load(assets.path(), s), "");
     const AdsSettings defaults;
     EXPECT_EQ(s.bannerUnit, defaults.bannerUnit);
     EXPECT_EQ(s.testMode, defaults.testMode);

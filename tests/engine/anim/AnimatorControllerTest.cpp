@@ -28,8 +28,9 @@ TEST_F(AnimatorControllerTest, ControllerFilesThatAreWrongAreRefusedWithOneLineN
         std::string path = "animators/bad" + std::to_string(n++) + ".json";
         SCOPED_TRACE(path);
         WriteText(path, text);
-        std::string error;
-        EXPECT_FALSE(engine::AnimatorController::LoadAsset(path, error));
+        std::shared_ptr<engine::AnimatorController> controller;
+        std::string error = engine::AnimatorController::LoadAsset(path, controller);
+        EXPECT_FALSE(controller);
         EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
         EXPECT_NE(error.find(reason), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;

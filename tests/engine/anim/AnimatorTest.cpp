@@ -37,8 +37,8 @@ class AnimatorTest : public CastTest {
     void SetUp() override {
         CastTest::SetUp();
         WriteText("animators/cast.json", kController);
-        std::string error;
-        controller = engine::AnimatorController::LoadAsset("animators/cast.json", error);
+        std::string error =
+            engine::AnimatorController::LoadAsset("animators/cast.json", controller);
         ASSERT_TRUE(controller) << error;
         actor = Spawn("Actor", "models/cast.glb", controller);
         animator = actor->GetComponent<Animator>();

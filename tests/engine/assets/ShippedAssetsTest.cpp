@@ -30,14 +30,14 @@ TEST(ShippedAssets, EveryModelAndControllerLoads) {
     auto controllers = Shipped("animators", ".json");
     ASSERT_FALSE(models.empty() || controllers.empty());
     for (const std::string& path : models) {
-        std::string error;
-        auto model = engine::Model::LoadAsset(path, error);
+        std::shared_ptr<engine::Model> model;
+        std::string error = engine::Model::LoadAsset(path, model);
         ASSERT_TRUE(model) << error;
         EXPECT_FALSE(model->placeholder || model->nodes.empty()) << path;
     }
     for (const std::string& path : controllers) {
-        std::string error;
-        auto controller = engine::AnimatorController::LoadAsset(path, error);
+        std::shared_ptr<engine::AnimatorController> controller;
+        std::string error = engine::AnimatorController::LoadAsset(path, controller);
         ASSERT_TRUE(controller) << error;
         // The game's characters cross-fade between these two.
         for (const char* state : {"Idle", "Interact"}) {

@@ -33,8 +33,9 @@ class AudioClipTest : public ::testing::Test {
         te = std::make_unique<TestEngine>(assets.path());
     }
     std::shared_ptr<AudioClip> Load(const std::string& path) {
-        error.clear();
-        return AudioClip::LoadAsset(path, error);
+        std::shared_ptr<AudioClip> clip;
+        error = AudioClip::LoadAsset(path, clip);
+        return clip;
     }
 
     TempDir assets;
@@ -195,7 +196,8 @@ TEST_F(AudioClipTest, OggFilesDecodeAsTheReferenceDecoderDoes) {
         int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()),
                                               &channels, &rate, &reference);
         ASSERT_GT(frames, 0);
-        auto clip = AudioClip::FromFileBytes(bytes, "audio/clip.ogg", error);
+        std::shared_ptr<AudioClip> clip;
+        error = AudioClip::FromFileBytes(bytes, "audio/clip.ogg", clip);
         ASSERT_TRUE(clip) << error;
         EXPECT_EQ(clip->channels, channels);
         EXPECT_EQ(clip->sampleRate, rate);

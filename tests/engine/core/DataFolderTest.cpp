@@ -22,19 +22,19 @@ TEST(DataFolder, IsTheUsersPreferencePath) {
     TempDir home;
     ScopedEnv env;
     env.Set("HOME", home.path()).Set("XDG_DATA_HOME", std::nullopt);
-    std::string why = "stale";
-    const std::string path = engine::DefaultPersistentDataPath(why);
+    std::string path = "stale";
+    EXPECT_EQ(engine::DefaultPersistentDataPath(path), "");
     EXPECT_EQ(path, home.path() + "/.local/share/Encore/Encore");
-    EXPECT_EQ(why, "");
     EXPECT_TRUE(fs::is_directory(path));
 }
 
 TEST(DataFolder, WithoutOneTheGameSaysSoOnceAndKeepsNothing) {
     ScopedEnv env;
     env.Set("HOME", std::nullopt).Set("XDG_DATA_HOME", std::nullopt);
-    std::string why;
-    EXPECT_EQ(engine::DefaultPersistentDataPath(why), "");
+    std::string path = "stale";
+    const std::string why = engine::DefaultPersistentDataPath(path);
     EXPECT_NE(why, "") << "the reason is kept for the log line";
+    EXPECT_EQ(path, "");
 
     engine::Log::SetEcho(false);
     engine::Log::TakeLines();

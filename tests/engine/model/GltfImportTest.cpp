@@ -52,9 +52,8 @@ const engine::AnimationClip::Channel* FindChannel(const engine::AnimationClip& c
 class GltfImportTest : public CastTest {
   protected:
     std::shared_ptr<Model> Load() {
-        std::string error;
-        auto model = Model::LoadAsset("models/cast.glb", error);
-        EXPECT_EQ(error, "");
+        std::shared_ptr<Model> model;
+        EXPECT_EQ(Model::LoadAsset("models/cast.glb", model), "");
         return model;
     }
 };
@@ -214,9 +213,11 @@ TEST_F(GltfImportTest, ClipsHaveTheirLengthsAndSampleTheirKeysInOurAxes) {
     glm::vec3 forward(0, 0, 1);
     ExpectNear(half * Mirrored(forward), Mirrored(GltfYaw(45.0f) * forward));
 
-    std::string error;
-    EXPECT_EQ(engine::AnimationClip::LoadAsset("models/cast.glb#Wave", error), model->clips[2]);
-    EXPECT_FALSE(engine::AnimationClip::LoadAsset("models/cast.glb#Nope", error));
+    std::shared_ptr<engine::AnimationClip> clip;
+    EXPECT_EQ(engine::AnimationClip::LoadAsset("models/cast.glb#Wave", clip), "");
+    EXPECT_EQ(clip, model->clips[2]);
+    std::string error = engine::AnimationClip::LoadAsset("models/cast.glb#Nope", clip);
+    EXPECT_FALSE(clip);
     EXPECT_NE(error.find("models/cast.glb#Nope"), std::string::npos) << error;
 }
 
@@ -264,8 +265,9 @@ TEST_F(GltfImportTest, BrokenFilesAreRefusedWithOneLineAndAPlaceholderBox) {
     for (const char* path :
          {"models/missing.glb", "models/truncated.glb", "models/text.glb", "models/folder.glb"}) {
         SCOPED_TRACE(path);
-        std::string error;
-        EXPECT_FALSE(Model::LoadAsset(path, error));
+        std::shared_ptr<Model> model;
+        std::string error = Model::LoadAsset(path, model);
+        EXPECT_FALSE(model);
         EXPECT_EQ(error.rfind(std::string(path) + ": ", 0), 0u) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         te->Log();

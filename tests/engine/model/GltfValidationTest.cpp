@@ -117,8 +117,9 @@ TEST_F(GltfValidationTest, HostileFilesAreRefusedBeforeTheirDataIsRead) {
         std::string path = "models/hostile" + std::to_string(i) + ".glb";
         WriteFile(AssetFile(path), bytes);
 
-        std::string error;
-        EXPECT_FALSE(Model::LoadAsset(path, error));
+        std::shared_ptr<Model> model;
+        std::string error = Model::LoadAsset(path, model);
+        EXPECT_FALSE(model);
         EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;

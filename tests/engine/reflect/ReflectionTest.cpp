@@ -155,10 +155,9 @@ TEST_P(OperationTest, AnOperationIsCalledByName) {
     const OperationCase& c = GetParam();
     Json arg = c.argument ? Json::parse(c.argument) : Json();
     Json result;
-    std::string error;
-    bool ok = TypeRegistry::CallOperation(*probe, c.operation, c.argument ? &arg : nullptr, error,
-                                          &result);
-    EXPECT_EQ(ok, c.ok) << error;
+    std::string error =
+        TypeRegistry::CallOperation(*probe, c.operation, c.argument ? &arg : nullptr, &result);
+    EXPECT_EQ(error.empty(), c.ok) << error;
     if (c.ok) {
         EXPECT_EQ(error, "");
         EXPECT_EQ(result, c.resultOrError[0] ? Json::parse(c.resultOrError) : Json());
@@ -177,17 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
                       OperationCase{"Vanish", nullptr, false, "no operation 'Vanish'"}));
 
 TEST_F(ReflectionTest, OperationsChangeTheComponentTheyAreCalledOn) {
-    std::string error;
     Json three = 3;
-    ASSERT_TRUE(TypeRegistry::CallOperation(*probe, "Add", &three, error));
-    ASSERT_TRUE(TypeRegistry::CallOperation(*probe, "Add", &three, error));
+    ASSERT_EQ(TypeRegistry::CallOperation(*probe, "Add", &three), "");
+    ASSERT_EQ(TypeRegistry::CallOperation(*probe, "Add", &three), "");
     EXPECT_EQ(probe->hits, 6);
     EXPECT_EQ(Get("hits"), Json(6));
 
     Recorder* slot = RecorderAt("Slot");
     Json words = "hi";
-    ASSERT_TRUE(TypeRegistry::CallOperation(*slot, "Say", &words, error)) << error;
-    ASSERT_TRUE(TypeRegistry::CallOperation(*slot, "Ping", nullptr, error)) << error;
+    ASSERT_EQ(TypeRegistry::CallOperation(*slot, "Say", &words), "");
+    ASSERT_EQ(TypeRegistry::CallOperation(*slot, "Ping", nullptr), "");
     EXPECT_EQ(TakeEvents(), (Lines{"slot0.Say:hi", "slot0.Ping"}));
 
     // "enabled" goes through the lifecycle.

@@ -50,8 +50,8 @@ TEST(RenderMaterialTest, AFileGivesShaderColoursFloatsAndTextures) {
     assets.Write("materials/skin.json", R"({"shader": "Toon",
         "colors": {"_BaseColor": [0.5, 0.25, 1, 1], "_OutlineColor": [0, 0, 0, 1]},
         "floats": {"_OutlineWidth": 0.02}, "textures": {"_MainTex": "textures/t.png"}})");
-    std::string error;
-    auto m = Material::LoadAsset("materials/skin.json", error);
+    std::shared_ptr<Material> m;
+    std::string error = Material::LoadAsset("materials/skin.json", m);
     ASSERT_TRUE(m) << error;
     EXPECT_EQ(m->assetPath, "materials/skin.json");
     EXPECT_EQ(m->shader, "Toon");
@@ -65,7 +65,9 @@ TEST(RenderMaterialTest, AFileGivesShaderColoursFloatsAndTextures) {
     EXPECT_EQ(std::vector<uint8_t>(t->rgba.begin() + 12, t->rgba.end()),
               (std::vector<uint8_t>{9, 9, 9, 128}));
     // Loaded once per engine: the same asset comes back.
-    EXPECT_EQ(Material::LoadAsset("materials/skin.json", error), m);
+    std::shared_ptr<Material> again;
+    EXPECT_EQ(Material::LoadAsset("materials/skin.json", again), "");
+    EXPECT_EQ(again, m);
 }
 
 TEST(RenderMaterialTest, ABadFileIsRefusedNamingTheFileAndTheProblem) {
@@ -86,14 +88,16 @@ TEST(RenderMaterialTest, ABadFileIsRefusedNamingTheFileAndTheProblem) {
     for (const Case& c : cases) {
         std::string path = "materials/bad" + std::to_string(n++) + ".json";
         assets.Write(path, c.text);
-        std::string error;
-        EXPECT_FALSE(Material::LoadAsset(path, error)) << c.text;
+        std::shared_ptr<Material> m;
+        std::string error = Material::LoadAsset(path, m);
+        EXPECT_FALSE(m) << c.text;
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_NE(error.find(c.problem), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
-    std::string error;
-    EXPECT_FALSE(Material::LoadAsset("materials/absent.json", error));
+    std::shared_ptr<Material> m;
+    std::string error = Material::LoadAsset("materials/absent.json", m);
+    EXPECT_FALSE(m);
     EXPECT_NE(error.find("materials/absent.json"), std::string::npos) << error;
 }
 

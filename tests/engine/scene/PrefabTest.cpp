@@ -16,8 +16,7 @@ class PrefabTest : public EngineTest {
   protected:
     void SetUp() override {
         Boot("engine-scenes");
-        std::string error;
-        crate = Prefab::Load("prefabs/Crate.json", error);
+        std::string error = Prefab::Load("prefabs/Crate.json", crate);
         ASSERT_NE(crate, nullptr) << error;
         EXPECT_EQ(error, "");
     }
@@ -56,8 +55,9 @@ TEST_F(PrefabTest, InstantiateMakesANewLiveRootOfTheActiveScene) {
               (Lines{"crate.Start", "crate.Start", "crate.Update", "crate.Update",
                      "crate.LateUpdate", "crate.LateUpdate", "crate.OnGUI", "crate.OnGUI"}));
 
-    std::string error;
-    EXPECT_EQ(Prefab::Load("prefabs/Crate.json", error), crate) << "loaded once";
+    std::shared_ptr<Prefab> again;
+    EXPECT_EQ(Prefab::Load("prefabs/Crate.json", again), "");
+    EXPECT_EQ(again, crate) << "loaded once";
 }
 
 TEST_F(PrefabTest, InstantiateUnderAParentFollowsThatParentsActivity) {
@@ -82,8 +82,9 @@ class BrokenPrefabTest : public PrefabTest, public ::testing::WithParamInterface
 TEST_P(BrokenPrefabTest, IsRefusedWithOneLine) {
     const BrokenPrefab& c = GetParam();
     const size_t roots = E().scenes.activeScene()->roots().size();
-    std::string error;
-    EXPECT_EQ(Prefab::Load(c.path, error), nullptr);
+    std::shared_ptr<Prefab> prefab;
+    std::string error = Prefab::Load(c.path, prefab);
+    EXPECT_EQ(prefab, nullptr);
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_NE(error.find(c.path), std::string::npos) << error;
     for (const std::string& m : c.mentions)

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 #include <locale>
+#include <optional>
 #include <string>
 
 #include "game/core/GameData.h"
@@ -35,10 +36,10 @@ std::string Document(const std::string& volume, const std::string& tutorial) {
 }
 
 std::optional<GameData> Read(const std::string& text) {
-    std::string error;
-    std::optional<GameData> data = ReadGameDataXml(text, error);
-    EXPECT_TRUE(data) << "refused: " << error;
-    EXPECT_TRUE(error.empty()) << error;
+    GameData data;
+    std::string error = ReadGameDataXml(text, data);
+    EXPECT_TRUE(error.empty()) << "refused: " << error;
+    if (!error.empty()) return std::nullopt;
     return data;
 }
 
@@ -138,9 +139,8 @@ TEST(GameDataXml, RefusesTextThatIsNoSaveDocument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string error;
-        EXPECT_FALSE(ReadGameDataXml(c.text, error));
-        EXPECT_FALSE(error.empty()) << "a refusal says why";
+        GameData data;
+        EXPECT_FALSE(ReadGameDataXml(c.text, data).empty()) << "a refusal says why";
     }
 }
 
@@ -178,8 +178,9 @@ TEST(GameDataXml, NumbersKeepTheDotUnderACommaLocale) {
     std::optional<GameData> back = Read(Document("0.3", "true"));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->audio.musicVolume, 0.3f);
-    std::string error;
-    EXPECT_FALSE(ReadGameDataXml(Document("0,3", "true"), error)) << "a comma is still no number";
+    GameData refused;
+    EXPECT_FALSE(ReadGameDataXml(Document("0,3", "true"), refused).empty())
+        << "a comma is still no number";
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ constexpr const char* kCompleteLine = "GameManager: scene operation complete";
 
 // Instantiates a Systems prefab of the fixture and returns its manager.
 GameManager* SpawnSystems(const std::string& prefab) {
-    std::string error;
-    std::shared_ptr<engine::Prefab> systems = engine::Prefab::Load(prefab, error);
+    std::shared_ptr<engine::Prefab> systems;
+    std::string error = engine::Prefab::Load(prefab, systems);
     EXPECT_TRUE(systems) << error;
     if (!systems) return nullptr;
     engine::GameObject* object = engine::Instantiate(*systems);

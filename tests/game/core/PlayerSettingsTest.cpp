@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <string>
 
 #include "game/core/PlayerSettings.h"
@@ -37,11 +36,9 @@ void ExpectPutRight(const FixCase& c, std::string (*fix)(float&), float PlayerSe
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
     PlayerSettings settings;
     settings.*field = c.given;
-    std::string error;
-    std::optional<PlayerSettings> read =
-        ReadPlayerSettingsXml(WritePlayerSettingsXml(settings), error);
-    ASSERT_TRUE(read) << error;
-    EXPECT_EQ((*read).*field, c.kept);
+    PlayerSettings read;
+    ASSERT_EQ(ReadPlayerSettingsXml(WritePlayerSettingsXml(settings), read), "");
+    EXPECT_EQ(read.*field, c.kept);
 }
 
 TEST(PlayerSettingsXml, DefaultDocumentIsExactlyTheseBytes) {
@@ -66,25 +63,24 @@ TEST(PlayerSettingsXml, WhatIsWrittenReadsBackTheSame) {
     for (const PlayerSettings& c : cases) {
         const std::string text = WritePlayerSettingsXml(c);
         SCOPED_TRACE(text);
-        std::string error;
-        std::optional<PlayerSettings> read = ReadPlayerSettingsXml(text, error);
-        ASSERT_TRUE(read) << error;
-        EXPECT_EQ(read->lookSensitivity, c.lookSensitivity);
-        EXPECT_EQ(read->invertLook, c.invertLook);
-        EXPECT_EQ(read->captions, c.captions);
-        EXPECT_EQ(read->textSize, c.textSize);
+        PlayerSettings read;
+        ASSERT_EQ(ReadPlayerSettingsXml(text, read), "");
+        EXPECT_EQ(read.lookSensitivity, c.lookSensitivity);
+        EXPECT_EQ(read.invertLook, c.invertLook);
+        EXPECT_EQ(read.captions, c.captions);
+        EXPECT_EQ(read.textSize, c.textSize);
     }
 }
 
 TEST(PlayerSettingsXml, MissingElementsKeepTheirDefaultsAndUnknownOnesAreSkipped) {
-    std::string error;
-    std::optional<PlayerSettings> read = ReadPlayerSettingsXml(
-        "<Settings><captions> 0 </captions><shoeSize>44</shoeSize></Settings>", error);
-    ASSERT_TRUE(read) << error;
-    EXPECT_EQ(read->lookSensitivity, 1.0f);
-    EXPECT_FALSE(read->invertLook);
-    EXPECT_FALSE(read->captions);
-    EXPECT_EQ(read->textSize, 1.0f) << "a file from before the text size shows text as designed";
+    PlayerSettings read;
+    ASSERT_EQ(ReadPlayerSettingsXml(
+                  "<Settings><captions> 0 </captions><shoeSize>44</shoeSize></Settings>", read),
+              "");
+    EXPECT_EQ(read.lookSensitivity, 1.0f);
+    EXPECT_FALSE(read.invertLook);
+    EXPECT_FALSE(read.captions);
+    EXPECT_EQ(read.textSize, 1.0f) << "a file from before the text size shows text as designed";
 }
 
 TEST(PlayerSettingsXml, RefusesDocumentsItCannotUse) {
@@ -108,8 +104,8 @@ TEST(PlayerSettingsXml, RefusesDocumentsItCannotUse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        std::string error;
-        EXPECT_FALSE(ReadPlayerSettingsXml(c.text, error));
+        PlayerSettings read;
+        std::string error = ReadPlayerSettingsXml(c.text, read);
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
 }
