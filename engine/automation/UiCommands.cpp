@@ -132,12 +132,11 @@ LayoutFonts& FontsFor(const std::string& assetsPath) {
     static LayoutFonts fonts;
     if (fonts.regular && fonts.assetsPath == assetsPath) return fonts;
     auto regular = std::make_unique<TextAtlas>();
-    std::string error;
-    if (!regular->Load(assetsPath, kRegularFontFile, error))
+    if (std::string error = regular->Load(assetsPath, kRegularFontFile); !error.empty())
         throw std::runtime_error("layout: " + error);
     // Without the bold face bold text lays out in the regular one, as it draws.
     fonts.bold = std::make_unique<TextAtlas>();
-    fonts.bold->Load(assetsPath, kBoldFontFile, error);
+    (void)fonts.bold->Load(assetsPath, kBoldFontFile);
     fonts.regular = std::move(regular);
     fonts.assetsPath = assetsPath;
     return fonts;

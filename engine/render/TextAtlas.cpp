@@ -62,37 +62,28 @@ TextAtlas::~TextAtlas() {
     faces.clear();  // before the font bytes and the library they use
 }
 
-bool TextAtlas::Load(const std::string& assetsFolder, const std::string& fontFile,
-                     std::string& error) {
+std::string TextAtlas::Load(const std::string& assetsFolder, const std::string& fontFile) {
     std::vector<unsigned char> read;
-    if (std::string unread = ReadAssetBytes(assetsFolder, fontFile, read); !unread.empty()) {
-        error = fontFile + ": " + unread;
-        return false;
-    }
-    return LoadBytes(std::move(read), fontFile, error);
+    if (std::string unread = ReadAssetBytes(assetsFolder, fontFile, read); !unread.empty())
+        return fontFile + ": " + unread;
+    return LoadBytes(std::move(read), fontFile);
 }
 
-bool TextAtlas::LoadBytes(std::vector<unsigned char> read, const std::string& fontFile,
-                          std::string& error) {
+std::string TextAtlas::LoadBytes(std::vector<unsigned char> read, const std::string& fontFile) {
     if (!library) {
         FT_Library made = nullptr;
-        if (FT_Init_FreeType(&made)) {
-            error = fontFile + ": FreeType did not start";
-            return false;
-        }
+        if (FT_Init_FreeType(&made)) return fontFile + ": FreeType did not start";
         library.reset(made);
     }
     // A size is asked for too, so a font whose metrics make no sense is refused here.
     FT_Face parsed = read.empty() ? nullptr : OpenSized(library.get(), read, 32);
-    if (!parsed) {
-        error = fontFile + ": not a font FreeType can scale (damaged, or not TrueType/OpenType)";
-        return false;
-    }
+    if (!parsed)
+        return fontFile + ": not a font FreeType can scale (damaged, or not TrueType/OpenType)";
     faces.clear();
     font.reset(parsed);  // it points into `read`, whose buffer a move keeps where it is
     bytes = std::move(read);
     fontName = fontFile;
-    return true;
+    return "";
 }
 
 TextAtlas::Face& TextAtlas::FaceFor(int pixelSize) {

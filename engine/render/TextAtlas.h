@@ -61,11 +61,11 @@ class TextAtlas {
     TextAtlas& operator=(const TextAtlas&) = delete;
 
     /// Reads the font asset `fontFile` ("fonts/DejaVuSans.ttf") of an asset
-    /// folder; false (with `error`, naming the file) when it cannot be used.
-    bool Load(const std::string& assetsFolder, const std::string& fontFile, std::string& error);
+    /// folder; the error line (naming the file) when it cannot be used, else "".
+    [[nodiscard]] std::string Load(const std::string& assetsFolder, const std::string& fontFile);
     /// The same from the file's bytes; `fontFile` names it in the error.
-    bool LoadBytes(std::vector<unsigned char> fileBytes, const std::string& fontFile,
-                   std::string& error);
+    [[nodiscard]] std::string LoadBytes(std::vector<unsigned char> fileBytes,
+                                        const std::string& fontFile);
     bool loaded() const { return font != nullptr; }
     const std::string& name() const { return fontName; }
 

@@ -108,8 +108,7 @@ void ReadRichText(const uint8_t* data, size_t size) {
 void ReadFont(const uint8_t* data, size_t size) {
     engine::Log::SetEcho(false);
     engine::TextAtlas atlas;
-    std::string error;
-    if (!atlas.LoadBytes({data, data + size}, "fonts/fuzz.ttf", error)) return;
+    if (!atlas.LoadBytes({data, data + size}, "fonts/fuzz.ttf").empty()) return;
     engine::TextStyle big;
     big.size = 48.0f;
     (void)engine::LayoutRichText(atlas, atlas, {0, 0, 200, 200},

@@ -157,16 +157,15 @@ void UiPass::DrawText(const UiDrawItem& q, const ShaderProgram& text) {
 bool UiPass::LoadFonts(bool withBold) {
     if (!atlas.loaded() && !fontWarned) {
         // The font is read with the first text, so runs without any never need it.
-        std::string error;
-        if (!atlas.Load(world.app.assetsPath, kRegularFontFile, error)) {
+        if (std::string error = atlas.Load(world.app.assetsPath, kRegularFontFile);
+            !error.empty()) {
             Log::Error("RenderSystem: " + error + "; GUI labels and UI text are not drawn");
             fontWarned = true;
         }
     }
     if (withBold && !boldTried && atlas.loaded()) {
         boldTried = true;
-        std::string error;
-        if (!boldAtlas.Load(world.app.assetsPath, kBoldFontFile, error))
+        if (std::string error = boldAtlas.Load(world.app.assetsPath, kBoldFontFile); !error.empty())
             Log::Warning("RenderSystem: " + error + "; bold text shows in the regular font");
     }
     return atlas.loaded();

@@ -56,8 +56,8 @@ void WriteFile(const std::filesystem::path& path, const std::vector<unsigned cha
 class TextAtlasTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(atlas.Load(ENCORE_ASSETS, engine::kRegularFontFile, error)) << error;
+        const std::string error = atlas.Load(ENCORE_ASSETS, engine::kRegularFontFile);
+        ASSERT_EQ(error, "");
     }
 
     TextAtlas atlas;
@@ -161,8 +161,8 @@ TEST_F(TextAtlasTest, ADamagedFontIsRefusedWithOneLineNamingIt) {
     for (const Case& c : cases) {
         WriteFile(folder / "fonts/Damaged.ttf", c.bytes);
         TextAtlas damaged;
-        std::string error;
-        EXPECT_FALSE(damaged.Load(folder.string(), "fonts/Damaged.ttf", error)) << c.name;
+        const std::string error = damaged.Load(folder.string(), "fonts/Damaged.ttf");
+        EXPECT_NE(error, "") << c.name;
         EXPECT_EQ(error.rfind("fonts/Damaged.ttf: ", 0), 0u) << c.name << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
         // Text in a font that did not load lays out as nothing, not as a crash.
@@ -215,8 +215,7 @@ TEST_F(TextAtlasTest, AGlyphWhoseOutlineIsDamagedDrawsAQuestionMark) {
     WriteFile(folder / "fonts/Damaged.ttf", bytes);
 
     TextAtlas damaged;
-    std::string error;
-    ASSERT_TRUE(damaged.Load(folder.string(), "fonts/Damaged.ttf", error)) << error;
+    ASSERT_EQ(damaged.Load(folder.string(), "fonts/Damaged.ttf"), "");
     engine::Log::TakeLines();
     TextAtlas::Face& damagedFace = damaged.FaceFor(32);
     const std::vector<engine::ShapedGlyph> laid = engine::ShapeText(damaged, damagedFace, "AA?");

@@ -22,9 +22,8 @@ using engine::TextStyle;
 class TextLayoutTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(regular.Load(ENCORE_ASSETS, engine::kRegularFontFile, error)) << error;
-        ASSERT_TRUE(bold.Load(ENCORE_ASSETS, engine::kBoldFontFile, error)) << error;
+        ASSERT_EQ(regular.Load(ENCORE_ASSETS, engine::kRegularFontFile), "");
+        ASSERT_EQ(bold.Load(ENCORE_ASSETS, engine::kBoldFontFile), "");
     }
 
     TextLayout Lay(const std::string& text, GuiRect rect, float size = 20.0f,

@@ -18,10 +18,7 @@ using engine::TextAtlas;
 
 class TextShaperTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(atlas.Load(ENCORE_ASSETS, engine::kRegularFontFile, error)) << error;
-    }
+    void SetUp() override { ASSERT_EQ(atlas.Load(ENCORE_ASSETS, engine::kRegularFontFile), ""); }
     std::vector<ShapedGlyph> Shape(const std::string& text, int size = 40) {
         return engine::ShapeText(atlas, atlas.FaceFor(size), text);
     }

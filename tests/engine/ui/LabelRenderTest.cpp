@@ -184,9 +184,8 @@ TEST_F(LabelRenderTest, TheTextSizeScalesTheTextAndItsInkIsWhereItsGlyphsLand) {
     Box designed = Find(Reddish);
     ASSERT_GT(designed.count, 0);
     engine::TextAtlas regular, bold;
-    std::string error;
-    ASSERT_TRUE(regular.Load(game->app.assetsPath, engine::kRegularFontFile, error)) << error;
-    ASSERT_TRUE(bold.Load(game->app.assetsPath, engine::kBoldFontFile, error)) << error;
+    ASSERT_EQ(regular.Load(game->app.assetsPath, engine::kRegularFontFile), "");
+    ASSERT_EQ(bold.Load(game->app.assetsPath, engine::kBoldFontFile), "");
     struct Case {
         float textScale, objectScale, grows;
     };
