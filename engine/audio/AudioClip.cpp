@@ -24,26 +24,26 @@ namespace {
         return "too large a WAV file (2 GiB or more)";
     SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!file) return "not a readable WAV file: " + std::string(SDL_GetError());
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 dataSize = 0;
     SDL_ClearError();
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &dataSize))
+    if (!SDL_LoadWAV_RW(file, 1, &wav, &data, &dataSize))
         return "not a readable WAV file: " + std::string(SDL_GetError());
     std::unique_ptr<Uint8, void (*)(Uint8*)> owned(data, SDL_FreeWAV);
-    int bits = SDL_AUDIO_BITSIZE(spec.format);
-    if (spec.channels != 1 && spec.channels != 2)
-        return std::to_string(spec.channels) + " channels (only mono or stereo play)";
-    if (SDL_AUDIO_ISFLOAT(spec.format))
+    int bits = SDL_AUDIO_BITSIZE(wav.format);
+    if (wav.channels != 1 && wav.channels != 2)
+        return std::to_string(wav.channels) + " channels (only mono or stereo play)";
+    if (SDL_AUDIO_ISFLOAT(wav.format))
         return std::to_string(bits) + "-bit float samples (only 8- or 16-bit PCM plays)";
     // SDL widens 24-bit samples to 32 bits.
     if (bits != 8 && bits != 16) return "24- or 32-bit samples (only 8- or 16-bit PCM plays)";
-    if (spec.freq <= 0 || spec.freq > 384000) return "sample rate " + std::to_string(spec.freq);
-    size_t frames = dataSize / (static_cast<size_t>(spec.channels) * static_cast<size_t>(bits / 8));
+    if (wav.freq <= 0 || wav.freq > 384000) return "sample rate " + std::to_string(wav.freq);
+    size_t frames = dataSize / (static_cast<size_t>(wav.channels) * static_cast<size_t>(bits / 8));
     if (frames == 0) return "no samples";
-    clip.channels = spec.channels;
-    clip.sampleRate = spec.freq;
-    clip.samples.resize(frames * spec.channels);
+    clip.channels = wav.channels;
+    clip.sampleRate = wav.freq;
+    clip.samples.resize(frames * wav.channels);
     for (size_t i = 0; i < clip.samples.size(); ++i) {
         if (bits == 8)  // 8-bit PCM is unsigned around 128
             clip.samples[i] = static_cast<int16_t>((data[i] - 128) * 256);
