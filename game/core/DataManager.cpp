@@ -36,8 +36,11 @@ void DataManager::Awake() {
         LoadData();
     else
         gameDataSave = GameData();
-    if (SettingsFileExists()) LoadSettings();
-    ApplyTextSize();
+    // Loading applies the stored text size; without a file the default is in force.
+    if (SettingsFileExists())
+        LoadSettings();
+    else
+        ApplyTextSize();
 }
 
 void DataManager::ApplyTextSize() const {

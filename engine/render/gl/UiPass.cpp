@@ -25,6 +25,19 @@ void DrawPicture(GpuCache& cache, const ShaderProgram& p, glm::vec4 edges,
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
+/// A glyph's two triangles, moved by `offset` (an outline's or shadow's), as
+/// position and atlas coordinates.
+void AppendGlyph(std::vector<float>& vertices, const GlyphQuad& g, glm::vec2 offset) {
+    glm::vec2 c[4];
+    for (int k = 0; k < 4; ++k)
+        c[k] = g.corners[k] + offset;
+    const float corners[6][4] = {{c[0].x, c[0].y, g.s0, g.t0}, {c[1].x, c[1].y, g.s1, g.t0},
+                                 {c[2].x, c[2].y, g.s1, g.t1}, {c[0].x, c[0].y, g.s0, g.t0},
+                                 {c[2].x, c[2].y, g.s1, g.t1}, {c[3].x, c[3].y, g.s0, g.t1}};
+    for (const auto& v : corners)
+        vertices.insert(vertices.end(), v, v + 4);
+}
+
 }  // namespace
 
 UiPass::UiPass(World& w, GpuCache& c, ShaderPrograms& p) : world(w), cache(c), programs(p) {
@@ -122,15 +135,7 @@ void UiPass::DrawText(const UiDrawItem& q, const ShaderProgram& text) {
                     (fixedColor && g.color.a != first.color.a))
                     break;
                 // An outline's or shadow's offset grows with the objects' scales as the glyphs did.
-                glm::vec2 c[4];
-                for (int k = 0; k < 4; ++k)
-                    c[k] = g.corners[k] + offset * localScale;
-                const float corners[6][4] = {
-                    {c[0].x, c[0].y, g.s0, g.t0}, {c[1].x, c[1].y, g.s1, g.t0},
-                    {c[2].x, c[2].y, g.s1, g.t1}, {c[0].x, c[0].y, g.s0, g.t0},
-                    {c[2].x, c[2].y, g.s1, g.t1}, {c[3].x, c[3].y, g.s0, g.t1}};
-                for (const auto& v : corners)
-                    labelVertices.insert(labelVertices.end(), v, v + 4);
+                AppendGlyph(labelVertices, g, offset * localScale);
             }
             if (color.a > 0.0f) {
                 glBindTexture(GL_TEXTURE_2D, FontTexture(*first.face));
@@ -223,15 +228,8 @@ void UiPass::DrawGui(const ScreenTarget& screen) {
         if (laid.glyphs.empty()) continue;
         glBindTexture(GL_TEXTURE_2D, FontTexture(*laid.glyphs.front().face));
         vertices.clear();
-        for (const GlyphQuad& q : laid.glyphs) {
-            const glm::vec2* c = q.corners;
-            const float corners[6][4] = {
-                {c[0].x, c[0].y, q.s0, q.t0}, {c[1].x, c[1].y, q.s1, q.t0},
-                {c[2].x, c[2].y, q.s1, q.t1}, {c[0].x, c[0].y, q.s0, q.t0},
-                {c[2].x, c[2].y, q.s1, q.t1}, {c[3].x, c[3].y, q.s0, q.t1}};
-            for (const auto& v : corners)
-                vertices.insert(vertices.end(), v, v + 4);
-        }
+        for (const GlyphQuad& q : laid.glyphs)
+            AppendGlyph(vertices, q, {0.0f, 0.0f});
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                      vertices.data(), GL_STREAM_DRAW);
         glUniform4fv(p.baseColor, 1, glm::value_ptr(label.style.textColor));
